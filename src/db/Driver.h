@@ -1,0 +1,64 @@
+// The driver interface: what a database engine must offer the dataset layer. Drivers only
+// prepare, bind, step and describe; everything else is the dataset layer's.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/SqlParams.h"
+#include "db/Value.h"
+
+namespace db {
+
+struct ColumnInfo {
+    std::string name;  // as the statement names it (alias), case kept
+    FieldType type = FieldType::Unknown;  // from the declared type; Unknown for expressions
+    int size = 0;  // declared text width, 0 when unknown
+};
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    // Binding is by parameter index (SqlParams::names). Empty text binds as null.
+    virtual void bind(int index, const Value& v) = 0;
+    // Runs the statement. For a query the cursor then stands before its first row.
+    virtual void execute() = 0;
+    // Moves to the next row; false at the end.
+    virtual bool next() = 0;
+    virtual int columnCount() const = 0;
+    virtual const ColumnInfo& column(int i) const = 0;
+    virtual Value value(int i) const = 0;
+    // Rows changed by the last DML execute.
+    virtual long long rowsAffected() const = 0;
+};
+
+struct ProcedureParam {
+    std::string name;  // upper-cased
+    bool output = false;
+    FieldType type = FieldType::Unknown;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // The statement text is Oracle SQL; params comes from parseParams(sql).
+    virtual std::unique_ptr<Statement> prepare(const std::string& sql, const SqlParams& params) = 0;
+
+    // A stored procedure: its parameter list, and a call with one value per parameter
+    // (outputs are written back into args).
+    virtual std::vector<ProcedureParam> describeProcedure(const std::string& name) = 0;
+    virtual void callProcedure(const std::string& name, std::vector<Value>& args) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // The database user of the session.
+    virtual std::string user() const = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,21 @@
+// The ERP database's tables, views, sequences and stored routines.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/SqliteConnection.h"
+
+namespace server {
+
+// Creates every object on an empty database and registers the stored routines.
+void createSchema(SqliteConnection& conn);
+// Registers the stored routines on a connection (they live in the connection, not the file).
+void registerRoutines(SqliteConnection& conn);
+// True when the file behind conn already holds the schema.
+bool hasSchema(SqliteConnection& conn);
+
+// Opens the file and, when it has no schema yet, creates it; routines are always registered.
+std::unique_ptr<SqliteConnection> openDatabase(const std::string& path, const std::string& user = "VELTA");
+
+}  // namespace server
