@@ -29,8 +29,7 @@ class SqliteConnection : public db::Connection {
 public:
     // Opens (creating when missing) the database file; ":memory:" for a private one.
     // user: the database user of the session (USER).
-    static std::unique_ptr<SqliteConnection> open(const std::string& path,
-                                                  const std::string& user = "VELTA");
+    static std::unique_ptr<SqliteConnection> open(const std::string& path, const std::string& user = "VELTA");
     ~SqliteConnection() override;
 
     std::unique_ptr<db::Statement> prepare(const std::string& sql, const db::SqlParams& params) override;
@@ -61,6 +60,8 @@ public:
     db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {});
     // Runs raw SQLite SQL, untranslated (schema scripts, benchmarks baselines).
     void execNative(const std::string& sqliteSql);
+    // The SQLite text the engine runs for an Oracle statement (cached like prepare's).
+    std::string translate(const std::string& oracleSql);
 
     sqlite3* handle() const { return db_; }
     const ConnectionStats& stats() const { return stats_; }

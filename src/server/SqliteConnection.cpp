@@ -1,0 +1,275 @@
+#include "server/SqliteConnection.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "server/SqliteInternals.h"
+
+namespace server {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+db::DatabaseError unknownSequence(const std::string& name) {
+    return db::DatabaseError("ORA-02289: sequence does not exist (" + name + ")", 2289);
+}
+
+// Declared column type -> field type: DATE, NUMBER(p[,0]) integer, NUMBER(p,s) number, VARCHAR2(n) text.
+
+}  // namespace
+
+// ---- Impl
+
+std::shared_ptr<CachedStatement> SqliteConnection::Impl::lookup(const std::string& sql,
+                                                                const db::SqlParams& params) {
+    auto it = cache.find(sql);
+    if (it != cache.end())
+        return it->second;
+    auto c = std::make_shared<CachedStatement>();
+    c->translation = translateOracle(sql, params, *this);
+    c->params = static_cast<int>(params.names.size());
+    for (const TranslatedPart& p : c->translation.parts)
+        c->pools.push_back(p.sql.empty() ? nullptr : pool(p));
+    ++self.stats_.translations;
+    cache.emplace(sql, c);
+    return c;
+}
+
+std::shared_ptr<StatementPool> SqliteConnection::Impl::pool(const TranslatedPart& part) {
+    auto& p = pools[part.sql];
+    if (!p) {
+        p = std::make_shared<StatementPool>();
+        p->sql = part.sql;
+        p->kind = part.kind;
+        p->hints = part.columnTypes;
+        p->starHint = part.starColumn;
+    }
+    return p;
+}
+
+sqlite3_stmt* SqliteConnection::Impl::checkout(StatementPool& pool) {
+    if (!pool.idle.empty()) {
+        sqlite3_stmt* st = pool.idle.back();
+        pool.idle.pop_back();
+        return st;
+    }
+    sqlite3* db = core->db;
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db, pool.sql.c_str(), static_cast<int>(pool.sql.size()) + 1,
+                                SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK) {
+        SqliteFailure f = lastFailure(db, rc);
+        sqlite3_finalize(st);
+        core->fail(f, pool.kind);
+    }
+    // SQLite compiles the first statement only: anything after it would be dropped silently.
+    sqlite3_stmt* rest = nullptr;
+    int restRc = tail && *tail ? sqlite3_prepare_v2(db, tail, -1, &rest, nullptr) : SQLITE_OK;
+    if (!st || rest || restRc != SQLITE_OK) {
+        sqlite3_finalize(rest);
+        sqlite3_finalize(st);
+        throw db::DatabaseError(st ? "ORA-00911: invalid character" : "ORA-00900: invalid SQL statement",
+                                st ? 911 : 900);
+    }
+    ++self.stats_.preparations;
+    if (!pool.described) {
+        try {
+            describeColumns(pool, st);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+    }
+    return st;
+}
+
+void SqliteConnection::Impl::close() {
+    core->alive = false;
+    for (auto& [sql, p] : pools) {
+        for (sqlite3_stmt* st : p->idle)
+            sqlite3_finalize(st);
+        p->idle.clear();
+    }
+    sqlite3_finalize(sequenceRead);
+    sqlite3_finalize(sequenceWrite);
+    sequenceRead = sequenceWrite = nullptr;
+}
+
+db::Value SqliteConnection::Impl::sessionSetting(const std::string& name) const {
+    auto it = session.find(name);
+    return it == session.end() ? db::Value() : it->second;
+}
+
+// Oracle sequences ignore rollbacks: the connection remembers the highest number it handed out.
+long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
+    std::string name = upper(sequence);
+    sqlite3* db = core->db;
+    if (!sequenceRead &&
+        sqlite3_prepare_v3(db, "SELECT LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1", -1,
+                           SQLITE_PREPARE_PERSISTENT, &sequenceRead, nullptr) != SQLITE_OK)
+        throw unknownSequence(name);
+    sqlite3_bind_text(sequenceRead, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(sequenceRead) != SQLITE_ROW) {
+        sqlite3_reset(sequenceRead);
+        throw unknownSequence(name);
+    }
+    long long last = sqlite3_column_int64(sequenceRead, 0), step = sqlite3_column_int64(sequenceRead, 1);
+    sqlite3_reset(sequenceRead);
+    if (step == 0)
+        step = 1;
+    auto high = sequenceHigh.find(name);
+    if (high != sequenceHigh.end())
+        last = step > 0 ? std::max(last, high->second) : std::min(last, high->second);
+    long long next = last + step;
+    if (!sequenceWrite) {
+        int rc = sqlite3_prepare_v3(db, "UPDATE SEQUENCE_VALUES SET LAST_VALUE = ?2 WHERE NAME = ?1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &sequenceWrite, nullptr);
+        if (rc != SQLITE_OK)
+            core->fail(rc, SqlKind::Update);
+    }
+    sqlite3_bind_text(sequenceWrite, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(sequenceWrite, 2, next);
+    int rc = sqlite3_step(sequenceWrite);
+    if (rc != SQLITE_DONE) {
+        SqliteFailure f = lastFailure(db, rc);
+        sqlite3_reset(sequenceWrite);
+        core->fail(f, SqlKind::Update);
+    }
+    sqlite3_reset(sequenceWrite);
+    sequenceHigh[name] = next;
+    sequenceCurrent[name] = next;
+    return next;
+}
+
+long long SqliteConnection::Impl::currentValue(const std::string& sequence) {
+    std::string name = upper(sequence);
+    auto it = sequenceCurrent.find(name);
+    if (it == sequenceCurrent.end())
+        throw db::DatabaseError("ORA-08002: sequence " + name + ".CURRVAL is not yet defined in this session",
+                                8002);
+    return it->second;
+}
+
+std::vector<db::ProcedureParam> SqliteConnection::Impl::procedureParams(const std::string& name) const {
+    auto it = procedures.find(name);
+    return it == procedures.end() ? std::vector<db::ProcedureParam>{} : it->second.params;
+}
+
+// ---- SqliteConnection
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, const std::string& user) {
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection());
+    c->user_ = upper(user);
+    // A session belongs to one thread (the host's UI thread), so SQLite's per-call locking is
+    // pure overhead on every column read.
+    int rc = sqlite3_open_v2(path.c_str(), &c->db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string text = c->db_ ? sqlite3_errmsg(c->db_) : "out of memory";
+        sqlite3_close_v2(c->db_);
+        c->db_ = nullptr;
+        throw db::DatabaseError("ORA-01034: ORACLE not available (cannot open " + path + ": " + text + ")",
+                                1034);
+    }
+    c->impl_ = std::make_unique<Impl>(*c);
+    c->impl_->core->db = c->db_;
+    c->impl_->core->conn = c.get();
+    sqlite3_extended_result_codes(c->db_, 1);
+    sqlite3_busy_timeout(c->db_, 5000);
+    SqliteCore& core = *c->impl_->core;
+    core.execRaw("PRAGMA foreign_keys = ON");
+    core.execRaw("PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
+    if (path != ":memory:" && !path.empty())
+        core.execRaw("PRAGMA journal_mode = WAL");
+    registerOracleFunctions(c->db_, *c->impl_);
+    return c;
+}
+
+SqliteConnection::~SqliteConnection() {
+    if (impl_)
+        impl_->close();
+    // Statements still held elsewhere finalize themselves; the handle closes after the last one.
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<db::Statement> SqliteConnection::prepare(const std::string& sql,
+                                                         const db::SqlParams& params) {
+    return makeStatement(impl_->core, impl_->lookup(sql, params), *impl_);
+}
+
+std::string SqliteConnection::translate(const std::string& oracleSql) {
+    return impl_->lookup(oracleSql, db::parseParams(oracleSql))->translation.text();
+}
+
+void SqliteConnection::begin() {
+    impl_->core->execRaw("BEGIN");
+}
+
+void SqliteConnection::commit() {
+    if (!sqlite3_get_autocommit(db_))
+        impl_->core->execRaw("COMMIT");
+}
+
+void SqliteConnection::rollback() {
+    if (!sqlite3_get_autocommit(db_))
+        impl_->core->execRaw("ROLLBACK");
+}
+
+bool SqliteConnection::inTransaction() const {
+    return !sqlite3_get_autocommit(db_);
+}
+
+std::string SqliteConnection::user() const {
+    return user_;
+}
+
+db::Value SqliteConnection::sessionValue(const std::string& name) const {
+    return impl_->sessionSetting(upper(name));
+}
+
+void SqliteConnection::setSessionValue(const std::string& name, db::Value v) {
+    impl_->session[upper(name)] = std::move(v);
+}
+
+void SqliteConnection::exec(const std::string& sql, const std::vector<db::Value>& params) {
+    db::SqlParams p = db::parseParams(sql);
+    if (params.size() > p.names.size())
+        throw db::DatabaseError("ORA-01036: illegal variable name/number", 1036);
+    auto st = prepare(sql, p);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        st->bind(static_cast<int>(i), params[i]);
+    st->execute();
+}
+
+db::Value SqliteConnection::scalar(const std::string& sql, const std::vector<db::Value>& params) {
+    db::SqlParams p = db::parseParams(sql);
+    if (params.size() > p.names.size())
+        throw db::DatabaseError("ORA-01036: illegal variable name/number", 1036);
+    auto st = prepare(sql, p);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        st->bind(static_cast<int>(i), params[i]);
+    st->execute();
+    if (st->columnCount() == 0 || !st->next())
+        return db::Value();
+    return st->value(0);
+}
+
+void SqliteConnection::execNative(const std::string& sqliteSql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sqliteSql.c_str(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return;
+    SqliteFailure f;
+    f.code = sqlite3_extended_errcode(db_);
+    f.text = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    impl_->core->fail(f, SqlKind::Other);
+}
+
+}  // namespace server

@@ -1,0 +1,24 @@
+// SQLite failures turned into the Oracle errors the ERP's error handling expects.
+#pragma once
+
+#include <string>
+
+#include "db/DatabaseError.h"
+#include "server/OracleDialect.h"
+
+struct sqlite3;
+
+namespace server {
+
+struct SqliteFailure {
+    int code = 0;      // extended result code
+    std::string text;  // sqlite3_errmsg, read before the statement is reset
+};
+
+SqliteFailure lastFailure(sqlite3* db, int rc);
+
+// kind tells a failed foreign key on delete (child found) from one on insert (parent missing) and
+// a NOT NULL on update from one on insert. Constraint names are looked up in the schema.
+db::DatabaseError oracleError(sqlite3* db, const SqliteFailure& f, SqlKind kind);
+
+}  // namespace server

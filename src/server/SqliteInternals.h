@@ -1,0 +1,97 @@
+// Inside SqliteConnection: translation cache, statement pools, routine registry, session state.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/OracleDialect.h"
+#include "server/OracleFunctions.h"
+#include "server/SqliteConnection.h"
+#include "server/SqliteErrors.h"
+
+namespace server {
+
+// What outstanding statements share with the connection; they may outlive it.
+struct SqliteCore {
+    sqlite3* db = nullptr;
+    SqliteConnection* conn = nullptr;
+    bool alive = true;
+    std::exception_ptr pending;  // raised inside a SQLite callback, rethrown after the step
+
+    // Throws the pending error, or the Oracle form of the failure (read it before any reset).
+    [[noreturn]] void fail(const SqliteFailure& f, SqlKind kind);
+    [[noreturn]] void fail(int rc, SqlKind kind) { fail(lastFailure(db, rc), kind); }
+    void execRaw(const char* sql);
+};
+
+// Prepared statements of one translated text; a statement in use is taken out of `idle`.
+struct StatementPool {
+    std::string sql;
+    SqlKind kind = SqlKind::Other;
+    std::vector<sqlite3_stmt*> idle;
+    std::vector<db::FieldType> hints;  // the translator's types for undeclared columns
+    int starHint = -1;
+    std::vector<db::ColumnInfo> columns;
+    std::vector<char> isDate;
+    bool described = false;
+};
+
+struct CachedStatement {
+    Translation translation;
+    std::vector<std::shared_ptr<StatementPool>> pools;  // one per part; null for calls without arguments
+    int params = 0;
+};
+
+struct SqliteConnection::Impl final : OracleSession, RoutineCatalog {
+    explicit Impl(SqliteConnection& c) : self(c), core(std::make_shared<SqliteCore>()) {}
+
+    SqliteConnection& self;
+    std::shared_ptr<SqliteCore> core;
+    std::map<std::string, int> functions;  // upper-case name -> argument count
+    struct Procedure {
+        std::vector<db::ProcedureParam> params;
+        StoredProcedure fn;
+    };
+    std::map<std::string, Procedure> procedures;
+    std::map<std::string, db::Value> session;
+    std::unordered_map<std::string, std::shared_ptr<CachedStatement>> cache;
+    std::unordered_map<std::string, std::shared_ptr<StatementPool>> pools;
+    std::map<std::string, long long> sequenceHigh, sequenceCurrent;
+    sqlite3_stmt* sequenceRead = nullptr;
+    sqlite3_stmt* sequenceWrite = nullptr;
+
+    std::shared_ptr<CachedStatement> lookup(const std::string& sql, const db::SqlParams& params);
+    std::shared_ptr<StatementPool> pool(const TranslatedPart& part);
+    sqlite3_stmt* checkout(StatementPool& pool);
+    void close();
+
+    // OracleSession
+    std::string sessionUser() const override { return self.user_; }
+    db::Value sessionSetting(const std::string& name) const override;
+    long long nextValue(const std::string& sequence) override;
+    long long currentValue(const std::string& sequence) override;
+    void raise(const db::DatabaseError& e) override { core->pending = std::make_exception_ptr(e); }
+
+    // RoutineCatalog
+    bool hasFunction(const std::string& name) const override { return functions.count(name) > 0; }
+    bool hasProcedure(const std::string& name) const override { return procedures.count(name) > 0; }
+    std::vector<db::ProcedureParam> procedureParams(const std::string& name) const override;
+};
+
+// Statement objects handed to the dataset layer.
+std::unique_ptr<db::Statement> makeStatement(const std::shared_ptr<SqliteCore>& core,
+                                             const std::shared_ptr<CachedStatement>& cached,
+                                             SqliteConnection::Impl& impl);
+
+void bindValue(sqlite3_stmt* st, int position, const db::Value& v);
+// Names and field types of the statement's columns, into the pool (once per pool).
+void describeColumns(StatementPool& pool, sqlite3_stmt* st);
+db::Value columnValue(sqlite3_stmt* st, int i, bool isDate);
+
+}  // namespace server

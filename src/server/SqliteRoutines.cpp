@@ -1,0 +1,154 @@
+// The stored routines of a connection: registry, SQLite functions and procedure calls.
+#include <cctype>
+#include <cstdint>
+
+#include "server/SqliteInternals.h"
+
+namespace server {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+[[noreturn]] void plsError(const std::string& text) {
+    throw db::DatabaseError("ORA-06550: line 1, column 1:\n" + text, 6550);
+}
+
+db::Value fromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return db::Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return db::Value(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return db::Value(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                         static_cast<std::size_t>(sqlite3_value_bytes(v))));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            return db::Value(db::Blob(p, p + sqlite3_value_bytes(v)));
+        }
+        default:
+            return db::Value();
+    }
+}
+
+void resultValue(sqlite3_context* c, const db::Value& v) {
+    const auto& r = v.raw();
+    switch (r.index()) {
+        case 1:
+            sqlite3_result_int64(c, std::get<std::int64_t>(r));
+            break;
+        case 2:
+            sqlite3_result_double(c, std::get<double>(r));
+            break;
+        case 3: {
+            const std::string& s = std::get<std::string>(r);
+            if (s.empty())
+                sqlite3_result_null(c);
+            else
+                sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 4:
+            sqlite3_result_double(c, std::get<db::DateTime>(r).days);
+            break;
+        case 5: {
+            const db::Blob& b = std::get<db::Blob>(r);
+            sqlite3_result_blob(c, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            sqlite3_result_null(c);
+            break;
+    }
+}
+
+struct FunctionData {
+    SqliteConnection* conn;
+    std::shared_ptr<SqliteCore> core;
+    StoredFunction fn;
+};
+
+// A routine's error must not unwind through SQLite: it is kept and rethrown after the step.
+void callStoredFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* d = static_cast<FunctionData*>(sqlite3_user_data(ctx));
+    try {
+        std::vector<db::Value> args;
+        args.reserve(static_cast<std::size_t>(argc));
+        for (int i = 0; i < argc; ++i)
+            args.push_back(fromSqlite(argv[i]));
+        resultValue(ctx, d->fn(*d->conn, args));
+    } catch (const db::DatabaseError& e) {
+        d->core->pending = std::current_exception();
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (const std::exception& e) {
+        db::DatabaseError err(
+            std::string("ORA-06510: PL/SQL: unhandled user-defined exception (") + e.what() + ")", 6510);
+        d->core->pending = std::make_exception_ptr(err);
+        sqlite3_result_error(ctx, err.what(), -1);
+    } catch (...) {
+        db::DatabaseError err("ORA-06510: PL/SQL: unhandled user-defined exception", 6510);
+        d->core->pending = std::make_exception_ptr(err);
+        sqlite3_result_error(ctx, err.what(), -1);
+    }
+}
+
+}  // namespace
+
+std::vector<db::ProcedureParam> SqliteConnection::describeProcedure(const std::string& name) {
+    auto it = impl_->procedures.find(upper(name));
+    if (it == impl_->procedures.end())
+        plsError("PLS-00201: identifier '" + upper(name) + "' must be declared");
+    return it->second.params;
+}
+
+void SqliteConnection::callProcedure(const std::string& name, std::vector<db::Value>& args) {
+    auto it = impl_->procedures.find(upper(name));
+    if (it == impl_->procedures.end())
+        plsError("PLS-00201: identifier '" + upper(name) + "' must be declared");
+    if (args.size() != it->second.params.size())
+        plsError("PLS-00306: wrong number or types of arguments in call to '" + upper(name) + "'");
+    StoredProcedure fn = it->second.fn;  // the registry may change while it runs
+    try {
+        fn(*this, args);
+    } catch (const db::DatabaseError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw db::DatabaseError(
+            std::string("ORA-06510: PL/SQL: unhandled user-defined exception (") + e.what() + ")", 6510);
+    }
+}
+
+void SqliteConnection::registerFunction(const std::string& name, int nArgs, StoredFunction fn) {
+    std::string u = upper(name);
+    auto* data = new FunctionData{this, impl_->core, std::move(fn)};
+    int rc = sqlite3_create_function_v2(db_, mangleRoutineName(u).c_str(), nArgs, SQLITE_UTF8, data,
+                                        callStoredFunction, nullptr, nullptr,
+                                        [](void* p) { delete static_cast<FunctionData*>(p); });
+    if (rc != SQLITE_OK)
+        impl_->core->fail(rc, SqlKind::Other);
+    impl_->functions[u] = nArgs;
+    impl_->cache.clear();  // texts naming it translate differently now
+}
+
+void SqliteConnection::registerProcedure(const std::string& name, std::vector<db::ProcedureParam> params,
+                                         StoredProcedure fn) {
+    for (db::ProcedureParam& p : params)
+        p.name = upper(p.name);
+    impl_->procedures[upper(name)] = Impl::Procedure{std::move(params), std::move(fn)};
+    impl_->cache.clear();
+}
+
+bool SqliteConnection::isFunction(const std::string& name) const {
+    return impl_->hasFunction(upper(name));
+}
+
+bool SqliteConnection::isProcedure(const std::string& name) const {
+    return impl_->hasProcedure(upper(name));
+}
+
+}  // namespace server
