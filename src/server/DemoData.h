@@ -12,5 +12,8 @@ class SqliteConnection;
 void fillDemoData(SqliteConnection& conn, int scale = 1);
 // Creates the file (replacing nothing: fails when it exists) with schema and demo data.
 void createDemoDatabase(const std::string& path, int scale = 1);
+// The bank's custody return file (CR LF lines of 250 characters) confirming every check of a
+// batch, as the bank would send it the day after the batch was sent.
+std::string demoReturnFile(SqliteConnection& conn, int idCustodiaCheque);
 
 }  // namespace server

@@ -1,0 +1,259 @@
+// Demonstration checks in custody: batches pending and sent, one return already imported, and
+// the bank's return file of a sent batch.
+#include <cmath>
+#include <cstdio>
+
+#include "server/DemoData.h"
+#include "server/DemoDataSupport.h"
+#include "server/SqliteConnection.h"
+
+namespace server::demo {
+
+namespace {
+
+const db::Value kNull;
+
+struct Batch {
+    int id, empresa, conta;
+    double data;
+    bool enviado;
+    double envio;
+    const char* usuario;
+    const char* arquivo;
+};
+
+class ChequeWriter {
+public:
+    explicit ChequeWriter(Context& c)
+        : c_(c),
+          cheque_(c.db,
+                  "INSERT INTO CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+                  "CODIGO_CLIENTE_EMITENTE, "
+                  "NOME_EMITENTE, CGC_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, "
+                  "CODIGO_BARRA, "
+                  "VALOR, DATA, VENCIMENTO, SITUACAO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          lote_(c.db,
+                "INSERT INTO CUSTODIA_CHEQUE (ID_CUSTODIA_CHEQUE, CODIGO_EMPRESA, DATA, "
+                "SEQUENCIAL_CONTA_CORRENTE, "
+                "SITUACAO, ARQUIVO, DATA_ENVIO, USUARIO_ENVIO) VALUES (?,?,?,?,?,?,?,?)"),
+          item_(c.db,
+                "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+                "SEQUENCIAL_CHEQUE_PRE, "
+                "RETORNO) VALUES (?,?,?,?)") {
+        for (const Client& cl : c.clients)
+            (cl.tipo == 'J' ? juridicas_ : fisicas_).push_back(&cl);
+    }
+
+    // kind: 0 issuer not a client, 1 company client (CNPJ), 2 person client (CPF).
+    void cheque(int key, int empresa, int kind, double valor) {
+        static const char* const compes[] = {"018", "011", "041", "001"};
+        static const char* const avulsos[] = {"ROBERTO NASCIMENTO", "CLÁUDIA MENDES",
+                                              "TRANSPORTES RÁPIDO SUL LTDA", "SÉRGIO TAVARES",
+                                              "PAPELARIA ESTRELA LTDA"};
+        Rng& r = c_.rng;
+        const Client* emitente = nullptr;
+        if (kind == 1)
+            emitente = juridicas_[r.range(0, static_cast<int>(juridicas_.size()) - 1)];
+        if (kind == 2)
+            emitente = fisicas_[r.range(0, static_cast<int>(fisicas_.size()) - 1)];
+        const Client* portador = emitente ? emitente : juridicas_[key % juridicas_.size()];
+        std::string nome = emitente ? emitente->name : avulsos[key % 5];
+        std::string cgc = emitente                       ? emitente->cgc
+                          : key % 5 == 2 || key % 5 == 4 ? cnpj(r.digits(8), "0001")
+                                                         : cpf(r.digits(9));
+        char agencia[8], numero[8], conta[16];
+        int ag = r.range(1000, 3999), cc = r.range(100000, 9999999);
+        std::snprintf(agencia, sizeof agencia, "%04d", ag);
+        std::snprintf(numero, sizeof numero, "%06d", 100000 + key % 900000);
+        std::snprintf(conta, sizeof conta, "%010d", cc);
+        std::string barra = cmc7("237", agencia, compes[key % 4], numero, '5', conta);
+        double data = day(2026, 10, 1) + r.range(0, 74);
+        cheque_(key, empresa, portador->code, emitente ? db::Value(emitente->code) : kNull, nome, cgc, 237,
+                ag, std::to_string(cc), 100000 + key % 900000, barra, valor, data, data + r.range(15, 120),
+                "A");
+    }
+
+    void lote(const Batch& b) {
+        lote_(b.id, b.empresa, b.data, b.conta, b.enviado ? "E" : "P", b.arquivo ? b.arquivo : "",
+              b.enviado ? db::Value(b.envio) : kNull, b.enviado ? b.usuario : "");
+    }
+    void item(int id, int lote, int cheque, const char* retorno = "") { item_(id, lote, cheque, retorno); }
+
+private:
+    Context& c_;
+    Insert cheque_, lote_, item_;
+    std::vector<const Client*> juridicas_, fisicas_;
+};
+
+}  // namespace
+
+void fillCheques(Context& c) {
+    ChequeWriter w(c);
+    // Hand-made checks 1..20: issuers cycle through not-a-client, company and person.
+    for (int key = 1; key <= 20; ++key) {
+        int kind = key % 4 == 0 ? 0 : key % 4 == 2 ? 2 : 1;
+        w.cheque(key, key <= 15 ? 1 : 3, kind, key == 7 ? 1234.56 : cents(c.rng.range(8000, 1500000)));
+    }
+    const Batch batches[] = {
+        {1, 1, 1, day(2026, 11, 24), true, dayTime(2026, 11, 24, 16, 5, 12), "OPERADOR", "CC241101.REM"},
+        {2, 1, 1, day(2026, 12, 10), true, dayTime(2026, 12, 10, 17, 20, 45), "OPERADOR", "CC101201.REM"},
+        {3, 1, 1, day(2026, 12, 14), false, 0, nullptr, nullptr},
+        {4, 3, 7, day(2026, 12, 11), false, 0, nullptr, nullptr},
+        {5, 3, 7, day(2026, 12, 7), true, dayTime(2026, 12, 7, 11, 0, 0), "VELTA", "CC071201.REM"},
+    };
+    for (const Batch& b : batches)
+        w.lote(b);
+    // Batch 1 came back: four checks accepted, the fifth rejected and sent again in batch 2.
+    for (int i = 1; i <= 5; ++i)
+        w.item(i, 1, i, i == 5 ? "R" : "O");
+    for (int i = 6; i <= 10; ++i)
+        w.item(i, 2, i);
+    w.item(11, 2, 5);
+    for (int i = 12; i <= 16; ++i)
+        w.item(i, 3, i - 1);
+    for (int i = 17; i <= 19; ++i)
+        w.item(i, 4, i - 1);
+    for (int i = 20; i <= 21; ++i)
+        w.item(i, 5, i - 1);
+    Insert(
+        c.db,
+        "INSERT INTO CUSTODIA_CHEQUE_RETORNO (ID_CUSTODIA_CHEQUE_RETORNO, SEQUENCIAL_CONTA_CORRENTE, DATA, "
+        "USUARIO, "
+        "CODIGO_EMPRESA, NOME_ARQUIVO) VALUES (1, 1, ?, 'OPERADOR', 1, '/var/velta/retorno/CR251101.RET')")(
+        day(2026, 11, 25));
+    Insert ri(
+        c.db,
+        "INSERT INTO CUSTODIA_CHEQUE_RETORNO_ITEM (ID_CUSTODIA_RETORNO_ITEM, ID_CUSTODIA_CHEQUE_RETORNO, "
+        "ID_CUSTODIA_CHEQUE_ITEM) VALUES (?,1,?)");
+    for (int i = 1; i <= 4; ++i)
+        ri(i, i);
+
+    // Volume: 100 checks per scale unit; four in five go into batches of up to 100 per company.
+    // Every company's last batch is still pending, the others were sent.
+    int total = 100 * c.scale;
+    struct Open {
+        int empresa, conta, batch = -1, count = 0, serial = 0;
+    } open[] = {{1, 1}, {3, 7}};
+    std::vector<Batch> made;
+    std::vector<std::pair<int, int>> items;  // (batch index in made, check)
+    for (int key = 21; key <= total; ++key) {
+        Open& o = open[c.rng.chance(70) ? 0 : 1];
+        w.cheque(key, o.empresa, c.rng.range(0, 2), cents(c.rng.range(8000, 1500000)));
+        if (!c.rng.chance(80))
+            continue;
+        if (o.batch < 0 || o.count == 100) {
+            double data = std::min(day(2026, 9, 1) + 2 * o.serial++, today() - 1);
+            made.push_back({6 + static_cast<int>(made.size()), o.empresa, o.conta, data, true, data + 0.7,
+                            "VELTA", nullptr});
+            o.batch = static_cast<int>(made.size()) - 1;
+            o.count = 0;
+        }
+        ++o.count;
+        items.push_back({o.batch, key});
+    }
+    for (const Open& o : open)
+        if (o.batch >= 0)
+            made[o.batch].enviado = false;
+    for (const Batch& b : made)
+        w.lote(b);
+    int itemId = 21;
+    for (auto& [batch, cheque] : items)
+        w.item(++itemId, made[batch].id, cheque);
+}
+
+}  // namespace server::demo
+
+namespace server {
+
+namespace {
+
+std::string digitsOf(long long v, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, v);
+    std::string s = buf;
+    return s.size() > static_cast<std::size_t>(width) ? s.substr(s.size() - width) : s;
+}
+
+std::string ymd(double days) {
+    return db::DateTime{days}.format("yyyymmdd");
+}
+
+// Writes text at a 1-based position of a blank 250-character record.
+void put(std::string& rec, int pos, const std::string& text) {
+    rec.replace(pos - 1, text.size(), text);
+}
+
+}  // namespace
+
+std::string demoReturnFile(SqliteConnection& conn, int idCustodiaCheque) {
+    sqlite3* db = conn.handle();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT A.CODIGO_AGENCIA, C.NUMERO_CONTA, C.CODIGO_EMPRESA_CUSTODIA, "
+        "COALESCE(CH.DATA_ENVIO, CH.DATA) FROM CUSTODIA_CHEQUE CH "
+        "JOIN CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE "
+        "JOIN AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA WHERE CH.ID_CUSTODIA_CHEQUE = ?",
+        -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, idCustodiaCheque);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        sqlite3_finalize(st);
+        throw db::DatabaseError("Lote de custódia " + std::to_string(idCustodiaCheque) + " não encontrado.");
+    }
+    long long agencia = sqlite3_column_int64(st, 0), conta = sqlite3_column_int64(st, 1),
+              empresaCustodia = sqlite3_column_int64(st, 2);
+    double processado = std::floor(sqlite3_column_double(st, 3)) + 1;  // the bank answers the next day
+    sqlite3_finalize(st);
+
+    const std::string blank(250, ' ');
+    std::string out;
+    int line = 0;
+    auto emit = [&](std::string& rec) {
+        put(rec, 181, digitsOf(++line, 10));
+        out += rec + "\r\n";
+    };
+    std::string header = blank;
+    put(header, 1, "0" + ymd(processado) + "CUSTODIA00000" + digitsOf(empresaCustodia, 6) + "080000237");
+    put(header, 48, digitsOf(agencia, 4));
+    put(header, 52, "0000");
+    put(header, 56, digitsOf(conta, 10));
+    put(header, 78, "COMPE");
+    emit(header);
+
+    sqlite3_prepare_v2(
+        db,
+        "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, P.VALOR, P.VENCIMENTO, P.DATA "
+        "FROM CUSTODIA_CHEQUE_ITEM I JOIN CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
+        "WHERE I.ID_CUSTODIA_CHEQUE = ? ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM",
+        -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, idCustodiaCheque);
+    long long count = 0, total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        std::string bc = text(1);
+        bc.resize(30, '0');
+        long long valor = std::llround(sqlite3_column_double(st, 2) * 100);
+        ++count;
+        total += valor;
+        std::string rec = blank;
+        // Compe, bank, agency, C2, account, C1, number, C3: C1 and C2 trade places against the remittance.
+        put(rec, 1,
+            bc.substr(8, 3) + bc.substr(0, 3) + bc.substr(3, 4) + bc.substr(7, 1) + "00" + bc.substr(19, 10) +
+                bc.substr(18, 1) + bc.substr(11, 6) + bc.substr(29, 1));
+        put(rec, 32,
+            digitsOf(valor, 17) + "00" + bc.substr(17, 1) + ymd(sqlite3_column_double(st, 3)) +
+                ymd(sqlite3_column_double(st, 4)) + "01");
+        put(rec, 132, digitsOf(sqlite3_column_int64(st, 0), 13));
+        emit(rec);
+    }
+    sqlite3_finalize(st);
+    std::string trailer = blank;
+    put(trailer, 1, std::string(47, '9') + digitsOf(count, 9) + digitsOf(total, 17));
+    emit(trailer);
+    return out;
+}
+
+}  // namespace server

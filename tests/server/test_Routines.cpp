@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SchemaTestSupport.h"
+#include "server/Routines.h"
+
+using namespace schema_test;
+
+namespace {
+
+// ---------------------------------------------------------------- anticipation days
+
+TEST(DiasAntecipacao, CountsBusinessDaysOnTheBrazilianCalendar) {
+    auto conn = freshDatabase();
+    conn->exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'SAO PAULO')");
+    conn->exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'CURITIBA')");
+    conn->exec(
+        "INSERT INTO VELTA_FIS.FERIADO_EMPRESA (CODIGO_EMPRESA, DATA, DESCRICAO) VALUES (1, :1, 'LOCAL')",
+        {day(2027, 1, 25)});
+    struct Case {
+        const char* what;
+        int empresa;
+        double due, start;
+        db::Value floatDays;
+        int expected;
+    } cases[] = {
+        {"Monday to Friday", 1, day(2026, 12, 18), day(2026, 12, 14), 0, 4},
+        {"Friday to Monday skips the weekend", 1, day(2026, 12, 14), day(2026, 12, 11), 0, 1},
+        {"due on Saturday is paid on Monday", 1, day(2026, 12, 19), day(2026, 12, 14), 0, 5},
+        {"Christmas", 1, day(2026, 12, 28), day(2026, 12, 23), 0, 2},
+        {"Carnival Monday and Tuesday", 1, day(2027, 2, 10), day(2027, 2, 5), 0, 1},
+        {"due on Carnival Tuesday", 1, day(2027, 2, 9), day(2027, 2, 5), 0, 1},
+        {"Corpus Christi", 1, day(2027, 5, 28), day(2027, 5, 26), 0, 1},
+        {"Good Friday", 1, day(2027, 3, 29), day(2027, 3, 25), 0, 1},
+        {"float days are added", 1, day(2026, 12, 18), day(2026, 12, 14), 2, 6},
+        {"null float counts as 0", 1, day(2026, 12, 18), day(2026, 12, 14), db::Value(), 4},
+        {"same day: only the float", 1, day(2026, 12, 14), day(2026, 12, 14), 3, 3},
+        {"due before start: nothing", 1, day(2026, 12, 10), day(2026, 12, 14), 0, 0},
+        {"holiday of the company's city", 1, day(2027, 1, 26), day(2027, 1, 22), 0, 1},
+        {"same dates, company without that holiday", 3, day(2027, 1, 26), day(2027, 1, 22), 0, 2},
+        {"time of day is ignored", 1, day(2026, 12, 18) + 0.75, day(2026, 12, 14) + 0.9, 0, 4},
+    };
+    for (const Case& c : cases) {
+        db::Value v = conn->scalar("SELECT VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO(:1, :2, :3, :4) FROM DUAL",
+                                   {c.empresa, db::DateTime{c.due}, db::DateTime{c.start}, c.floatDays});
+        EXPECT_EQ(v.asInt(), c.expected) << c.what;
+    }
+    EXPECT_TRUE(conn->scalar("SELECT VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO(1, NULL, SYSDATE, 0) FROM DUAL")
+                    .isNull());
+}
+
+// ---------------------------------------------------------------- titles and accounts
+
+class TitleFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = freshDatabase();
+        conn->exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA')");
+        conn->exec(
+            "INSERT INTO VELTA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC) "
+            "VALUES (7, 'MERCEARIA BOA VISTA LTDA', 'J', '12345678000195')");
+        titulo(1, 1000.00, db::Value());
+        titulo(2, 500.00, db::DateTime{day(2026, 12, 10)});
+        baixa(1, 1, day(2026, 12, 5), 400.00);
+        baixa(2, 2, day(2026, 12, 10), 500.00);
+    }
+    void titulo(int key, double valor, db::Value dataBaixa) {
+        conn->exec(
+            "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+            "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+            "DATA_BAIXA) VALUES (:1, 'NF', 1, 1, 7, 'DM', :2, :3, :4, :5)",
+            {key, db::DateTime{day(2026, 11, 1)}, db::DateTime{day(2027, 1, 1)}, valor, dataBaixa});
+    }
+    void baixa(int key, int titulo, double data, double valor) {
+        conn->exec(
+            "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, "
+            "VALOR) "
+            "VALUES (:1, :2, :3, :4)",
+            {key, titulo, db::DateTime{data}, valor});
+    }
+    std::unique_ptr<server::SqliteConnection> conn;
+};
+
+TEST_F(TitleFixture, OpenBalanceIsFaceValueLessWhatWasSettledByThatDay) {
+    struct Case {
+        int titulo;
+        double date;
+        double expected;
+    } cases[] = {
+        {1, day(2026, 12, 4), 1000.00},                                       // before the partial payment
+        {1, day(2026, 12, 5), 600.00},                                        // on its day
+        {1, day(2026, 12, 5) + 0.25, 600.00},                                 // time of day does not matter
+        {1, day(2026, 12, 15), 600.00},       {2, day(2026, 12, 9), 500.00},  // settled later
+        {2, day(2026, 12, 10), 0.00},                                         // settled
+        {2, day(2027, 3, 1), 0.00},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(conn->scalar("SELECT VELTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:1, :2) FROM DUAL",
+                                      {c.titulo, db::DateTime{c.date}})
+                             .asDouble(),
+                         c.expected)
+            << c.titulo << " " << db::DateTime{c.date}.format("dd/mm/yyyy");
+    EXPECT_TRUE(
+        conn->scalar("SELECT VELTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(99, SYSDATE) FROM DUAL").isNull());
+}
+
+TEST_F(TitleFixture, DebtorTextIsTheClientsName) {
+    EXPECT_EQ(conn->scalar("SELECT VELTA_FIN.DESCRICAO_TITULO_RECEBER(1) FROM DUAL").asString(),
+              "MERCEARIA BOA VISTA LTDA");
+    EXPECT_EQ(
+        conn->scalar(
+                "SELECT DESCRICAO_TITULO FROM VELTA_FIN.V_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1")
+            .asString(),
+        "MERCEARIA BOA VISTA LTDA");
+    EXPECT_TRUE(conn->scalar("SELECT VELTA_FIN.DESCRICAO_TITULO_RECEBER(99) FROM DUAL").isNull());
+}
+
+TEST(PossuiFilhos, CountsTheDirectSubAccounts) {
+    auto conn = freshDatabase();
+    conn->exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'EMPRESA')");
+    const char* insert =
+        "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+        "CODIGO_CONTA_PAI) VALUES (:1, 1, :2, 'CONTA', :3)";
+    conn->exec(insert, {1, "1", db::Value()});
+    conn->exec(insert, {2, "11", 1});
+    conn->exec(insert, {3, "12", 1});
+    conn->exec(insert, {4, "111", 2});
+    struct Case {
+        db::Value account;
+        int expected;
+    } cases[] = {{1, 2}, {2, 1}, {4, 0}, {99, 0}, {db::Value(), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(conn->scalar("SELECT VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(:1) FROM DUAL", {c.account})
+                      .asInt(),
+                  c.expected)
+            << c.account.asString();
+}
+
+// ---------------------------------------------------------------- error texts
+
+TEST(MensagemErro, TurnsServerErrorsIntoSentences) {
+    auto conn = freshDatabase();
+    struct Case {
+        const char* raw;
+        const char* expected;
+    } cases[] = {
+        {"ORA-00001: unique constraint (VELTA_FIN.PK_BORDERO) violated",
+         "Registro já cadastrado! Já existe um registro de Borderô com o mesmo SEQUENCIAL_BORDERO."},
+        {"ORA-00001: unique constraint (UK_AGENCIA_CODIGO) violated",
+         "Registro já cadastrado! Já existe um registro de Agência com o mesmo CODIGO_BANCO, "
+         "CODIGO_AGENCIA."},
+        {"ORA-01400: cannot insert NULL into (\"VELTA_FIN\".\"BORDERO\".\"CODIGO_EMPRESA\")",
+         "O campo CODIGO_EMPRESA de Borderô é de preenchimento obrigatório."},
+        {"ORA-01407: cannot update (\"BANCO\".\"NOME\") to NULL",
+         "O campo NOME de Banco é de preenchimento obrigatório."},
+        {"ORA-02291: integrity constraint (VELTA_FIN.FK_BORDERO_CARTEIRA) violated - parent key not found",
+         "O valor informado em CODIGO_CARTEIRA de Borderô não está cadastrado em Carteira."},
+        {"ORA-02291: integrity constraint violated - parent key not found",
+         "O valor informado não está cadastrado no registro relacionado."},
+        {"ORA-02292: integrity constraint (VELTA_FIN.FK_TITULO_RECEBER_BORDERO) violated - child record "
+         "found",
+         "O registro de Borderô não pode ser excluído, pois existem registros de Título a Receber que "
+         "dependem dele."},
+        {"ORA-02292: integrity constraint violated - child record found",
+         "O registro não pode ser excluído, pois existem outros registros que dependem dele."},
+        {"ORA-12899: value too large for column \"VELTA_FIN\".\"BANCO\".\"NOME\" (actual: 50, maximum: 40)",
+         "O valor informado no campo NOME de Banco é maior que o permitido: no máximo 40 caracteres "
+         "(informados: 50)."},
+        {"ORA-12899: value too large for column \"BORDERO\".\"NUMERO_BORDERO_BANCO\"",
+         "O valor informado no campo NUMERO_BORDERO_BANCO de Borderô é maior que o permitido: no máximo 20 "
+         "caracteres."},
+        {"ORA-01031: insufficient privileges", "Você não tem permissão para executar esta operação."},
+        {"ORA-20001: A conta contábil não é do último nível !\nORA-06512: at line 1",
+         "A conta contábil não é do último nível !"},
+        {"Erro de gravação: ORA-20105: A conta corrente 9 não está cadastrada.",
+         "A conta corrente 9 não está cadastrada."},
+        {"Access violation at address 0040A1B2", "Access violation at address 0040A1B2"},
+        {"ORA-99999: something new", "ORA-99999: something new"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            conn->scalar("SELECT VELTA.PKG_ERRO.MENSAGEM_ERRO(:1) MENSAGEM FROM DUAL", {c.raw}).asString(),
+            c.expected)
+            << c.raw;
+    }
+}
+
+TEST(MensagemErro, NamesWhatTheEmbeddedEngineReports) {
+    auto conn = freshDatabase();
+    conn->exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BRADESCO')");
+    struct Case {
+        const char* sql;
+        const char* expected;
+    } cases[] = {
+        {"INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'OUTRO')",
+         "Registro já cadastrado! Já existe um registro de Banco com o mesmo CODIGO_BANCO."},
+        {"INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO) VALUES (1)",
+         "O campo NOME de Banco é de preenchimento obrigatório."},
+        {"UPDATE VELTA_FIN.BANCO SET NOME = RPAD('X', 41, 'X')",
+         "O valor informado no campo NOME de Banco é maior que o permitido: no máximo 40 caracteres."},
+    };
+    for (const Case& c : cases) {
+        Failure f = failureOf(*conn, c.sql);
+        ASSERT_NE(f.code, -1) << c.sql;
+        EXPECT_EQ(server::mensagemErro(f.message), c.expected) << f.message;
+    }
+}
+
+// ---------------------------------------------------------------- session and permissions
+
+struct SharedFile {
+    std::string path;
+    explicit SharedFile(const char* name) : path((std::filesystem::temp_directory_path() / name).string()) {
+        std::filesystem::remove(path);
+        auto conn = server::openDatabase(path);
+        for (const char* sql : {
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')",
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')",
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'TRES')",
+                 "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES "
+                 "('CONSULTA', 1, 1, 1)",
+                 "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES "
+                 "('OPERADOR', 0, NULL, 1)",
+                 "INSERT INTO VELTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OPERADOR', 1)",
+                 "INSERT INTO VELTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OPERADOR', 2)",
+             })
+            conn->exec(sql);
+    }
+    ~SharedFile() { std::filesystem::remove(path); }
+};
+
+TEST(Permissoes, FlagsComeFromTheUsersRowAndAreNullWithoutOne) {
+    SharedFile file("velta_routines_perm.db");
+    struct Case {
+        const char* user;
+        const char* insert;
+        const char* update;
+        const char* remove;
+    } cases[] = {
+        {"CONSULTA", "1", "1", "1"},
+        {"consulta", "1", "1", "1"},  // users compare as Oracle folds them
+        {"OPERADOR", "0", "", "1"},
+        {"VELTA", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto conn = server::openDatabase(file.path, c.user);
+        auto flag = [&](const char* fn) {
+            db::Value v = conn->scalar(std::string("SELECT velta.pkg_velta.") + fn + " FROM DUAL");
+            return v.isNull() ? std::string() : v.asString();
+        };
+        EXPECT_EQ(flag("get_NO_INSERT"), c.insert) << c.user;
+        EXPECT_EQ(flag("get_NO_UPDATE"), c.update) << c.user;
+        EXPECT_EQ(flag("get_NO_DELETE"), c.remove) << c.user;
+    }
+}
+
+TEST(Permissoes, CompaniesAreRestrictedOnlyForUsersWithRows) {
+    SharedFile file("velta_routines_company.db");
+    struct Case {
+        const char* user;
+        int empresa;
+        int expected;
+    } cases[] = {
+        {"VELTA", 1, 1},    {"VELTA", 3, 1},    {"VELTA", 9, 0},  // no such company
+        {"OPERADOR", 1, 1}, {"OPERADOR", 2, 1}, {"OPERADOR", 3, 0},
+    };
+    for (const Case& c : cases) {
+        auto conn = server::openDatabase(file.path, c.user);
+        EXPECT_EQ(conn->scalar("SELECT VELTA.PERMISSAO_EMPRESA(:1) FROM DUAL", {c.empresa}).asInt(),
+                  c.expected)
+            << c.user << " " << c.empresa;
+    }
+    auto conn = server::openDatabase(file.path, "OPERADOR");
+    EXPECT_EQ(
+        conn->scalar(
+                "SELECT COUNT(1) FROM VELTA_FIS.EMPRESA WHERE VELTA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1")
+            .asInt(),
+        2);
+}
+
+TEST(SessaoEmpresa, EachConnectionKeepsItsOwnCompany) {
+    SharedFile file("velta_routines_session.db");
+    auto a = server::openDatabase(file.path), b = server::openDatabase(file.path);
+    const char* get = "select VELTA.PKG_VELTA.Get_Empresa EMPRESA from dual";
+    EXPECT_TRUE(a->scalar(get).isNull());
+    a->exec("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;", {3.0});
+    EXPECT_EQ(a->scalar(get).asInt(), 3);
+    EXPECT_TRUE(b->scalar(get).isNull());
+    b->exec("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;", {2.0});
+    EXPECT_EQ(a->scalar(get).asInt(), 3);
+    EXPECT_EQ(b->scalar(get).asInt(), 2);
+}
+
+TEST(SessaoNls, BrazilianFormatsAfterSetNlsParameters) {
+    auto conn = freshDatabase();
+    conn->exec("BEGIN VELTA.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(conn->sessionValue("NLS_NUMERIC_CHARACTERS").asString(), ",.");
+    EXPECT_EQ(conn->scalar("SELECT TO_CHAR(1234.5, 'FM999G999G990D00') FROM DUAL").asString(), "1.234,50");
+    EXPECT_EQ(conn->scalar("SELECT TO_CHAR(TO_DATE('05/03/2026', 'DD/MM/YYYY'), 'DD/MM/YYYY') FROM DUAL")
+                  .asString(),
+              "05/03/2026");
+}
+
+}  // namespace
