@@ -12,9 +12,9 @@
 namespace db {
 
 struct ColumnInfo {
-    std::string name;  // as the statement names it (alias), case kept
+    std::string name;                     // as the statement names it (alias), case kept
     FieldType type = FieldType::Unknown;  // from the declared type; Unknown for expressions
-    int size = 0;  // declared text width, 0 when unknown
+    int size = 0;                         // declared text width, 0 when unknown
 };
 
 class Statement {
@@ -30,6 +30,11 @@ public:
     virtual int columnCount() const = 0;
     virtual const ColumnInfo& column(int i) const = 0;
     virtual Value value(int i) const = 0;
+    // The whole current row into out[0, columnCount()): one call a row on the fetch path.
+    virtual void readRow(Value* out) const {
+        for (int i = 0, n = columnCount(); i < n; ++i)
+            out[i] = value(i);
+    }
     // Rows changed by the last DML execute.
     virtual long long rowsAffected() const = 0;
 };

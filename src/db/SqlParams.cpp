@@ -12,7 +12,8 @@ bool isNameChar(char c) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -21,7 +22,8 @@ std::string upper(std::string s) {
 int SqlParams::indexOf(const std::string& name) const {
     std::string u = upper(name);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == u) return static_cast<int>(i);
+        if (names[i] == u)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -46,14 +48,15 @@ SqlParams parseParams(const std::string& sql) {
                 ++i;
             }
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n') ++i;
+            while (i < n && sql[i] != '\n')
+                ++i;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
             std::size_t end = sql.find("*/", i + 2);
             i = end == std::string::npos ? n : end + 2;
-        } else if (c == ':' && i + 1 < n && isNameChar(sql[i + 1]) &&
-                   (i == 0 || !isNameChar(sql[i - 1]))) {
+        } else if (c == ':' && i + 1 < n && isNameChar(sql[i + 1]) && (i == 0 || !isNameChar(sql[i - 1]))) {
             std::size_t start = i++;
-            while (i < n && isNameChar(sql[i])) ++i;
+            while (i < n && isNameChar(sql[i]))
+                ++i;
             std::string name = upper(sql.substr(start + 1, i - start - 1));
             int index = out.indexOf(name);
             if (index < 0) {

@@ -39,7 +39,9 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
 }
 
 // Milliseconds since 1899-12-30 00:00, rounded, so 23:59:59.9996 does not show as 24:00.
-long long totalMs(double days) { return std::llround(days * kMsPerDay); }
+long long totalMs(double days) {
+    return std::llround(days * kMsPerDay);
+}
 
 void split(double days, int& y, int& mo, int& d, int& h, int& mi, int& s, int& ms) {
     long long t = totalMs(days);
@@ -70,7 +72,8 @@ bool parseInt(const std::string& s, std::size_t& i, int maxDigits, int& out) {
 }
 
 bool validDate(int y, int m, int d) {
-    if (m < 1 || m > 12 || d < 1 || y < 1) return false;
+    if (m < 1 || m > 12 || d < 1 || y < 1)
+        return false;
     static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return d <= dim[m - 1] + (m == 2 && leap ? 1 : 0);
@@ -80,7 +83,8 @@ bool validDate(int y, int m, int d) {
 bool parseDateTime(const std::string& text, DateTime& out) {
     std::size_t i = 0;
     int a = 0, b = 0, c = 0;
-    if (!parseInt(text, i, 4, a)) return false;
+    if (!parseInt(text, i, 4, a))
+        return false;
     int y, m, d;
     if (i < text.size() && text[i] == '-') {
         ++i;
@@ -92,9 +96,11 @@ bool parseDateTime(const std::string& text, DateTime& out) {
             text[i++] != '/' || !parseInt(text, i, 4, c))
             return false;
         d = a, m = b, y = c;
-        if (y < 100) y += y < 50 ? 2000 : 1900;
+        if (y < 100)
+            y += y < 50 ? 2000 : 1900;
     }
-    if (!validDate(y, m, d)) return false;
+    if (!validDate(y, m, d))
+        return false;
     int h = 0, mi = 0, s = 0;
     if (i < text.size() && (text[i] == ' ' || text[i] == 'T')) {
         ++i;
@@ -102,11 +108,14 @@ bool parseDateTime(const std::string& text, DateTime& out) {
             return false;
         if (i < text.size() && text[i] == ':') {
             ++i;
-            if (!parseInt(text, i, 2, s)) return false;
+            if (!parseInt(text, i, 2, s))
+                return false;
         }
-        if (h > 23 || mi > 59 || s > 59) return false;
+        if (h > 23 || mi > 59 || s > 59)
+            return false;
     }
-    if (i != text.size()) return false;
+    if (i != text.size())
+        return false;
     out = DateTime::fromDateTime(y, m, d, h, mi, s);
     return true;
 }
@@ -114,7 +123,8 @@ bool parseDateTime(const std::string& text, DateTime& out) {
 bool parseNumber(const std::string& text, double& out) {
     std::size_t b = text.find_first_not_of(" \t");
     std::size_t e = text.find_last_not_of(" \t");
-    if (b == std::string::npos) return false;
+    if (b == std::string::npos)
+        return false;
     std::string t = text.substr(b, e - b + 1);
     char* end = nullptr;
     out = std::strtod(t.c_str(), &end);
@@ -166,68 +176,97 @@ std::string DateTime::format(const std::string& pattern) const {
     for (std::size_t i = 0; i < pattern.size();) {
         auto starts = [&](const char* tok) {
             std::size_t n = std::char_traits<char>::length(tok);
-            if (i + n > pattern.size()) return false;
+            if (i + n > pattern.size())
+                return false;
             for (std::size_t k = 0; k < n; ++k)
-                if (std::tolower(static_cast<unsigned char>(pattern[i + k])) != tok[k]) return false;
+                if (std::tolower(static_cast<unsigned char>(pattern[i + k])) != tok[k])
+                    return false;
             return true;
         };
-        if (starts("yyyy")) out += pad(y, 4), i += 4;
-        else if (starts("yy")) out += pad(y % 100, 2), i += 2;
-        else if (starts("dd")) out += pad(d, 2), i += 2;
-        else if (starts("mm")) out += pad(mo, 2), i += 2;
-        else if (starts("hh")) out += pad(h, 2), i += 2;
-        else if (starts("nn")) out += pad(mi, 2), i += 2;
-        else if (starts("ss")) out += pad(s, 2), i += 2;
-        else if (starts("zzz")) out += pad(ms, 3), i += 3;
-        else out += pattern[i++];
+        if (starts("yyyy"))
+            out += pad(y, 4), i += 4;
+        else if (starts("yy"))
+            out += pad(y % 100, 2), i += 2;
+        else if (starts("dd"))
+            out += pad(d, 2), i += 2;
+        else if (starts("mm"))
+            out += pad(mo, 2), i += 2;
+        else if (starts("hh"))
+            out += pad(h, 2), i += 2;
+        else if (starts("nn"))
+            out += pad(mi, 2), i += 2;
+        else if (starts("ss"))
+            out += pad(s, 2), i += 2;
+        else if (starts("zzz"))
+            out += pad(ms, 3), i += 3;
+        else
+            out += pattern[i++];
     }
     return out;
 }
 
 const char* fieldTypeName(FieldType t) {
     switch (t) {
-        case FieldType::Integer: return "inteiro";
-        case FieldType::Number: return "número";
-        case FieldType::Text: return "texto";
-        case FieldType::DateTime: return "data";
-        case FieldType::Blob: return "binário";
-        case FieldType::Unknown: break;
+        case FieldType::Integer:
+            return "inteiro";
+        case FieldType::Number:
+            return "número";
+        case FieldType::Text:
+            return "texto";
+        case FieldType::DateTime:
+            return "data";
+        case FieldType::Blob:
+            return "binário";
+        case FieldType::Unknown:
+            break;
     }
     return "desconhecido";
 }
 
 std::string formatNumber(double v) {
-    if (v == 0) return "0";
+    if (v == 0)
+        return "0";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string s = buf;
-    if (s.find('e') == std::string::npos) return s;
+    if (s.find('e') == std::string::npos)
+        return s;
     // Very large or small magnitudes: fixed notation, trailing zeros dropped.
     std::snprintf(buf, sizeof buf, "%.15f", v);
     s = buf;
     if (s.find('.') != std::string::npos) {
         s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
     }
     return s;
 }
 
 FieldType Value::type() const {
     switch (v_.index()) {
-        case 1: return FieldType::Integer;
-        case 2: return FieldType::Number;
-        case 3: return FieldType::Text;
-        case 4: return FieldType::DateTime;
-        case 5: return FieldType::Blob;
-        default: return FieldType::Unknown;
+        case 1:
+            return FieldType::Integer;
+        case 2:
+            return FieldType::Number;
+        case 3:
+            return FieldType::Text;
+        case 4:
+            return FieldType::DateTime;
+        case 5:
+            return FieldType::Blob;
+        default:
+            return FieldType::Unknown;
     }
 }
 
 std::string Value::asString() const {
     switch (v_.index()) {
-        case 1: return std::to_string(std::get<1>(v_));
-        case 2: return formatNumber(std::get<2>(v_));
-        case 3: return std::get<3>(v_);
+        case 1:
+            return std::to_string(std::get<1>(v_));
+        case 2:
+            return formatNumber(std::get<2>(v_));
+        case 3:
+            return std::get<3>(v_);
         case 4: {
             DateTime dt = std::get<4>(v_);
             int h, mi, s, ms;
@@ -238,65 +277,83 @@ std::string Value::asString() const {
             const Blob& b = std::get<5>(v_);
             return std::string(b.begin(), b.end());
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 double Value::asDouble() const {
     switch (v_.index()) {
-        case 1: return static_cast<double>(std::get<1>(v_));
-        case 2: return std::get<2>(v_);
+        case 1:
+            return static_cast<double>(std::get<1>(v_));
+        case 2:
+            return std::get<2>(v_);
         case 3: {
             double d;
             if (!parseNumber(std::get<3>(v_), d))
                 throw DatabaseError("'" + std::get<3>(v_) + "' não é um valor numérico válido");
             return d;
         }
-        case 4: return std::get<4>(v_).days;
-        case 5: throw DatabaseError("Um valor binário não pode ser lido como número");
-        default: return 0;
+        case 4:
+            return std::get<4>(v_).days;
+        case 5:
+            throw DatabaseError("Um valor binário não pode ser lido como número");
+        default:
+            return 0;
     }
 }
 
 std::int64_t Value::asInt() const {
-    if (v_.index() == 1) return std::get<1>(v_);
+    if (v_.index() == 1)
+        return std::get<1>(v_);
     double d = asDouble();
-    if (!(std::fabs(d) < 9.2e18)) throw DatabaseError("'" + asString() + "' não é um valor inteiro válido");
+    if (!(std::fabs(d) < 9.2e18))
+        throw DatabaseError("'" + asString() + "' não é um valor inteiro válido");
     return std::llround(d);
 }
 
 DateTime Value::asDateTime() const {
     switch (v_.index()) {
-        case 1: return DateTime{static_cast<double>(std::get<1>(v_))};
-        case 2: return DateTime{std::get<2>(v_)};
+        case 1:
+            return DateTime{static_cast<double>(std::get<1>(v_))};
+        case 2:
+            return DateTime{std::get<2>(v_)};
         case 3: {
             DateTime dt;
             if (!parseDateTime(std::get<3>(v_), dt))
                 throw DatabaseError("'" + std::get<3>(v_) + "' não é uma data válida");
             return dt;
         }
-        case 4: return std::get<4>(v_);
-        case 5: throw DatabaseError("Um valor binário não pode ser lido como data");
-        default: return DateTime{};
+        case 4:
+            return std::get<4>(v_);
+        case 5:
+            throw DatabaseError("Um valor binário não pode ser lido como data");
+        default:
+            return DateTime{};
     }
 }
 
 const Blob& Value::asBlob() const {
     static const Blob empty;
-    if (v_.index() == 5) return std::get<5>(v_);
-    if (v_.index() == 0) return empty;
+    if (v_.index() == 5)
+        return std::get<5>(v_);
+    if (v_.index() == 0)
+        return empty;
     throw DatabaseError("O valor não é binário");
 }
 
 Value Value::convertedTo(FieldType t) const {
-    if (isNull() || t == FieldType::Unknown || t == type()) return *this;
+    if (isNull() || t == FieldType::Unknown || t == type())
+        return *this;
     switch (t) {
         case FieldType::Integer: {
-            if (v_.index() == 3 && std::get<3>(v_).empty()) return {};
+            if (v_.index() == 3 && std::get<3>(v_).empty())
+                return {};
             return Value(asInt());
         }
         case FieldType::Number: {
-            if (v_.index() == 3 && std::get<3>(v_).empty()) return {};
+            if (v_.index() == 3 && std::get<3>(v_).empty())
+                return {};
             return Value(asDouble());
         }
         case FieldType::Text: {
@@ -304,14 +361,17 @@ Value Value::convertedTo(FieldType t) const {
             return s.empty() ? Value() : Value(std::move(s));
         }
         case FieldType::DateTime: {
-            if (v_.index() == 3 && std::get<3>(v_).empty()) return {};
+            if (v_.index() == 3 && std::get<3>(v_).empty())
+                return {};
             return Value(asDateTime());
         }
         case FieldType::Blob: {
-            if (v_.index() == 3) return Value(Blob(std::get<3>(v_).begin(), std::get<3>(v_).end()));
+            if (v_.index() == 3)
+                return Value(Blob(std::get<3>(v_).begin(), std::get<3>(v_).end()));
             throw DatabaseError("O valor não pode ser convertido para binário");
         }
-        case FieldType::Unknown: break;
+        case FieldType::Unknown:
+            break;
     }
     return *this;
 }

@@ -21,7 +21,7 @@ struct DateTime {
     void toDate(int& year, int& month, int& day) const;
     // Hour, minute, second and millisecond of the fraction, rounded to the millisecond.
     void toTime(int& hour, int& minute, int& second, int& msec) const;
-    DateTime date() const;  // the day, time dropped
+    DateTime date() const;                                 // the day, time dropped
     std::string format(const std::string& pattern) const;  // dd mm yyyy hh nn ss (case-insensitive)
 
     friend bool operator==(DateTime a, DateTime b) { return a.days == b.days; }

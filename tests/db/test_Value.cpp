@@ -11,8 +11,8 @@ TEST(DateTime, DayCountsMatchTheCalendar) {
     struct Case {
         int y, m, d;
         double days;
-    } cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 2, 29, 36585}, {2024, 3, 5, 45356},
-                 {2026, 12, 15, 46371}, {1899, 12, 29, -1}};
+    } cases[] = {{1899, 12, 30, 0},   {1900, 1, 1, 2},       {2000, 2, 29, 36585},
+                 {2024, 3, 5, 45356}, {2026, 12, 15, 46371}, {1899, 12, 29, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.days);
         EXPECT_EQ(DateTime::fromDate(c.y, c.m, c.d).days, c.days);

@@ -1,0 +1,170 @@
+#include "db/Database.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+
+namespace db {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<Database*>& registry() {
+    static std::vector<Database*> r;
+    return r;
+}
+
+Database::ConnectionFactory& factory() {
+    static Database::ConnectionFactory f;
+    return f;
+}
+
+}  // namespace
+
+Database::Database(std::string aliasName) : alias_(std::move(aliasName)) {
+    if (find(alias_))
+        throw DatabaseError("Nome de banco de dados duplicado: '" + alias_ + "'");
+    registry().push_back(this);
+}
+
+Database::~Database() {
+    for (Query* q : std::vector<Query*>(datasets_))
+        q->closeInternal(false);
+    own_.reset();
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+Database* Database::find(const std::string& alias) {
+    const std::string key = upper(alias);
+    for (Database* d : registry())
+        if (upper(d->alias_) == key)
+            return d;
+    return nullptr;
+}
+
+Database& Database::byAlias(const std::string& alias) {
+    if (Database* d = find(alias))
+        return *d;
+    throw DatabaseError("Banco de dados '" + alias + "' não encontrado");
+}
+
+void Database::setConnectionFactory(ConnectionFactory f) {
+    factory() = std::move(f);
+}
+
+std::string Database::param(const std::string& key) const {
+    const std::string k = upper(key);
+    for (const std::string& line : params_) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+bool Database::hasParam(const std::string& key) const {
+    const std::string k = upper(key);
+    for (const std::string& line : params_) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
+            return true;
+    }
+    return false;
+}
+
+void Database::bindHandle(Connection* connection) {
+    own_.reset();
+    bound_ = connection;
+}
+
+void Database::unbind() {
+    bound_ = nullptr;
+    own_.reset();
+}
+
+Connection& Database::connection() {
+    if (bound_)
+        return *bound_;
+    if (own_)
+        return *own_;
+    if (!factory())
+        throw DatabaseError("Não há como abrir uma conexão para o banco de dados '" + alias_ + "'");
+    own_ = factory()(params_);
+    if (!own_)
+        throw DatabaseError("Não foi possível abrir uma conexão para o banco de dados '" + alias_ + "'");
+    if (afterConnect)
+        afterConnect(*this);
+    return *own_;
+}
+
+void Database::startTransaction() {
+    connection().begin();
+}
+
+void Database::commit() {
+    connection().commit();
+}
+
+void Database::rollback() {
+    connection().rollback();
+}
+
+bool Database::inTransaction() const {
+    if (bound_)
+        return bound_->inTransaction();
+    return own_ && own_->inTransaction();
+}
+
+void Database::closeDatasets() {
+    for (Query* q : std::vector<Query*>(datasets_))
+        q->close();
+}
+
+void Database::attach(Query* q) {
+    if (std::find(datasets_.begin(), datasets_.end(), q) == datasets_.end())
+        datasets_.push_back(q);
+}
+
+void Database::detach(Query* q) {
+    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), q), datasets_.end());
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (!db_.inTransaction()) {
+        db_.startTransaction();
+        owner_ = true;
+    }
+}
+
+Transaction::~Transaction() {
+    if (owner_ && !done_) {
+        try {
+            if (db_.inTransaction())
+                db_.rollback();
+        } catch (...) {
+            // Already unwinding or ending: the first error is the one worth reporting.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (owner_ && !done_)
+        db_.commit();
+    done_ = true;
+}
+
+void Transaction::rollback() {
+    if (owner_ && !done_)
+        db_.rollback();
+    done_ = true;
+}
+
+}  // namespace db

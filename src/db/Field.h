@@ -1,0 +1,84 @@
+// One column of a dataset's open result, read and written in the dataset's current row.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "db/Value.h"
+
+namespace db {
+
+class Query;
+
+class Field {
+public:
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    const std::string& name() const { return name_; }
+    FieldType type() const { return type_; }
+    int size() const { return size_; }
+    // Position in the open result; -1 when the column is not part of it (closed or another text).
+    int index() const { return index_; }
+    Query& dataset() const { return *query_; }
+
+    // The current row's value; null without a current row. The reference lasts until the dataset
+    // changes its rows.
+    const Value& value() const;
+    bool isNull() const { return value().isNull(); }
+    std::string asString() const { return value().asString(); }
+    double asFloat() const { return value().asDouble(); }
+    std::int64_t asInteger() const { return value().asInt(); }
+    DateTime asDateTime() const { return value().asDateTime(); }
+    const Blob& asBlob() const { return value().asBlob(); }
+    // The value as read from the database (before the pending and cached changes of the row).
+    Value oldValue() const;
+
+    // Only in edit or insert state; the value is converted to the field's type.
+    void setValue(const Value& v);
+    void setAsString(const std::string& v) { setValue(Value(v)); }
+    void setAsFloat(double v) { setValue(Value(v)); }
+    void setAsInteger(std::int64_t v) { setValue(Value(v)); }
+    void setAsDateTime(DateTime v) { setValue(Value(v)); }
+    void clear() { setValue(Value()); }
+
+    // Text shown by controls: the display format applied ("##,###,##0.00", "dd/mm/yyyy"),
+    // or the default text of the value when there is none.
+    const std::string& displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(std::string f) { displayFormat_ = std::move(f); }
+    std::string displayText() const { return format(value()); }
+    std::string format(const Value& v) const;
+    // Text for typing: numbers with a decimal comma and no grouping, dates "dd/mm/yyyy".
+    std::string editText() const;
+    // Parses typed text by the field's type ("1.234,50", "31/12/2024"); blank text is null.
+    void setEditText(const std::string& text);
+
+    const std::string& displayLabel() const { return label_.empty() ? name_ : label_; }
+    void setDisplayLabel(std::string l) { label_ = std::move(l); }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool r) { readOnly_ = r; }
+    bool required() const { return required_; }  // post refuses a null value
+    void setRequired(bool r) { required_ = r; }
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+
+    // Runs after the value was set.
+    std::function<void(Field&)> onChange;
+
+private:
+    friend class Query;
+    Field(Query* q, std::string name) : query_(q), name_(std::move(name)) {}
+
+    Query* query_;
+    std::string name_;
+    FieldType type_ = FieldType::Unknown;
+    FieldType hint_ = FieldType::Unknown;  // Query::setFieldType
+    int size_ = 0;
+    int index_ = -1;
+    bool inferType_ = false;  // the driver did not know the column's type: take the first value's
+    std::string displayFormat_, label_;
+    bool readOnly_ = false, required_ = false, visible_ = true;
+};
+
+}  // namespace db

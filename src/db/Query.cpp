@@ -1,0 +1,550 @@
+#include "db/Query.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Driver.h"
+
+namespace db {
+
+namespace {
+
+std::string upper(const std::string& s) {
+    std::string u(s);
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+bool isNumeric(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::Number;
+}
+
+// Locate's comparison: numbers by value whatever their storage, null only matches null.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.type() == b.type())
+        return a == b;
+    if (isNumeric(a.type()) && isNumeric(b.type()))
+        return a.asDouble() == b.asDouble();
+    return false;
+}
+
+}  // namespace
+
+Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
+
+Query::~Query() {
+    closeInternal(false);
+    for (DataLink* l : std::vector<DataLink*>(links_)) {
+        l->dataset_ = nullptr;
+        l->activeChanged();
+    }
+    links_.clear();
+}
+
+std::string Query::prefix() const {
+    return name_.empty() ? std::string() : name_ + ": ";
+}
+
+void Query::fail(const std::string& message) const {
+    throw DatabaseError(prefix() + message);
+}
+
+void Query::checkActive() const {
+    if (!active())
+        fail("Operação não permitida em um dataset fechado");
+}
+
+void Query::setDatabaseName(std::string alias) {
+    close();
+    databaseName_ = std::move(alias);
+}
+
+Database& Query::database() const {
+    if (db_)
+        return *db_;
+    return Database::byAlias(databaseName_);
+}
+
+// ---- statement and parameters
+
+void Query::setSql(std::vector<std::string> lines) {
+    close();
+    sql_ = std::move(lines);
+    paramsDirty_ = true;
+}
+
+void Query::setSqlText(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (nl == std::string::npos) {
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            break;
+        }
+        lines.push_back(std::move(line));
+        start = nl + 1;
+    }
+    setSql(std::move(lines));
+}
+
+void Query::addLine(std::string line) {
+    close();
+    sql_.push_back(std::move(line));
+    paramsDirty_ = true;
+}
+
+void Query::clearSql() {
+    setSql({});
+}
+
+std::string Query::sqlText() const {
+    std::string t;
+    for (std::size_t i = 0; i < sql_.size(); ++i) {
+        if (i)
+            t += '\n';
+        t += sql_[i];
+    }
+    return t;
+}
+
+void Query::ensureParams() {
+    if (!paramsDirty_)
+        return;
+    parsed_ = parseParams(sqlText());
+    std::vector<Param> next;
+    next.reserve(parsed_.names.size());
+    for (const std::string& n : parsed_.names) {
+        auto it = std::find_if(params_.begin(), params_.end(), [&](const Param& p) { return p.name() == n; });
+        next.push_back(it != params_.end() ? *it : Param(n));
+    }
+    params_ = std::move(next);
+    paramsDirty_ = false;
+}
+
+int Query::paramCount() {
+    ensureParams();
+    return static_cast<int>(params_.size());
+}
+
+Param& Query::paramAt(int i) {
+    ensureParams();
+    if (i < 0 || i >= static_cast<int>(params_.size()))
+        fail("Parâmetro de índice " + std::to_string(i) + " não existe");
+    return params_[static_cast<std::size_t>(i)];
+}
+
+const std::string& Query::paramName(int i) {
+    return paramAt(i).name();
+}
+
+Param* Query::findParam(const std::string& name) {
+    ensureParams();
+    int i = parsed_.indexOf(name);
+    return i < 0 ? nullptr : &params_[static_cast<std::size_t>(i)];
+}
+
+Param& Query::param(const std::string& name) {
+    if (Param* p = findParam(name))
+        return *p;
+    fail("Parâmetro '" + name + "' não encontrado");
+}
+
+void Query::bindParams(Statement& st) {
+    for (std::size_t i = 0; i < params_.size(); ++i)
+        st.bind(static_cast<int>(i), params_[i].boundValue());
+}
+
+long long Query::execSql() {
+    ensureParams();
+    const std::string text = sqlText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        fail("O comando SQL está vazio");
+    auto st = database().connection().prepare(text, parsed_);
+    bindParams(*st);
+    st->execute();
+    return st->rowsAffected();
+}
+
+// ---- fields
+
+Field& Query::declareField(const std::string& fieldName) {
+    const std::string key = upper(fieldName);
+    auto it = fieldsByName_.find(key);
+    if (it != fieldsByName_.end())
+        return *it->second;
+    fieldStore_.push_back(std::unique_ptr<Field>(new Field(this, fieldName)));
+    Field* f = fieldStore_.back().get();
+    fieldsByName_.emplace(key, f);
+    return *f;
+}
+
+void Query::setFieldType(const std::string& fieldName, FieldType type) {
+    declareField(fieldName).hint_ = type;
+}
+
+Field* Query::findField(const std::string& fieldName) const {
+    auto it = fieldsByName_.find(upper(fieldName));
+    return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
+}
+
+Field& Query::field(const std::string& fieldName) const {
+    if (Field* f = findField(fieldName))
+        return *f;
+    fail("Campo '" + fieldName + "' não encontrado");
+}
+
+void Query::buildFields(const Statement& st) {
+    for (Field* f : fields_)
+        f->index_ = -1;
+    fields_.clear();
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) {
+        const ColumnInfo& col = st.column(i);
+        // A repeated column name gets a suffix, as the first one keeps the plain name.
+        std::string name = col.name;
+        for (int k = 1; findField(name); ++k)
+            name = col.name + "_" + std::to_string(k);
+        Field& f = declareField(name);
+        f.index_ = i;
+        f.size_ = col.size;
+        f.type_ = f.hint_ != FieldType::Unknown ? f.hint_ : col.type;
+        f.inferType_ = f.type_ == FieldType::Unknown;
+        fields_.push_back(&f);
+    }
+    ncols_ = fields_.size();
+}
+
+void Query::fetchRows(Statement& st) {
+    std::vector<FieldType> want(ncols_);
+    for (std::size_t c = 0; c < ncols_; ++c)
+        want[c] = fields_[c]->type_;
+    while (st.next()) {
+        std::size_t base = data_.size();
+        data_.resize(base + ncols_);
+        st.readRow(&data_[base]);
+        for (std::size_t c = 0; c < ncols_; ++c) {
+            Value& v = data_[base + c];
+            if (v.isNull())
+                continue;
+            FieldType t = v.type();
+            if (t == want[c])
+                continue;
+            Field& f = *fields_[c];
+            if (want[c] == FieldType::Unknown) {
+                // An expression's number is a NUMBER whatever the engine stored.
+                want[c] = f.type_ = t == FieldType::Integer ? FieldType::Number : t;
+                if (t == FieldType::Integer)
+                    v = v.convertedTo(FieldType::Number);
+            } else if (f.inferType_) {
+                try {
+                    v = v.convertedTo(want[c]);
+                } catch (const DatabaseError&) {
+                    // A mixed expression column keeps what the engine gave.
+                }
+            } else {
+                v = v.convertedTo(want[c]);
+            }
+        }
+        ++slots_;
+    }
+    order_.resize(slots_);
+    for (std::uint32_t r = 0; r < slots_; ++r)
+        order_[r] = r;
+}
+
+void Query::clearRows() {
+    ncols_ = 0;
+    slots_ = 0;
+    data_.clear();  // the buffer stays for the next open of this query
+    std::vector<std::uint32_t>().swap(order_);
+}
+
+const Value& Query::currentValue(int index) const {
+    static const Value null;
+    if (cur_ < 0 || index < 0 || static_cast<std::size_t>(index) >= ncols_)
+        return null;
+    return rowValues(currentSlot())[index];
+}
+
+const Value& Query::valueAt(int row, int fieldIndex) const {
+    if (row < 0 || row >= recordCount() || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= ncols_)
+        fail("Linha ou campo fora do dataset");
+    return rowValues(order_[static_cast<std::size_t>(row)])[fieldIndex];
+}
+
+// ---- open and close
+
+void Query::open() {
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    doOpen();
+    state_ = DatasetState::Browse;
+    notifyActive();
+    notifyState();
+    if (afterOpen)
+        afterOpen(*this);
+    if (!order_.empty() && afterScroll)
+        afterScroll(*this);
+}
+
+void Query::doOpen() {
+    Database& db = Database::byAlias(databaseName_);
+    Connection& conn = db.connection();
+    ensureParams();
+    const std::string text = sqlText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        fail("O comando SQL está vazio");
+    auto st = conn.prepare(text, parsed_);
+    bindParams(*st);
+    st->execute();
+    if (st->columnCount() == 0)
+        fail("O comando não retorna registros");
+    try {
+        buildFields(*st);
+        fetchRows(*st);
+    } catch (...) {
+        for (Field* f : fields_)
+            f->index_ = -1;
+        fields_.clear();
+        clearRows();
+        throw;
+    }
+    db.attach(this);
+    db_ = &db;
+    cur_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+}
+
+void Query::close() {
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    doClose();
+    notifyActive();
+    notifyState();
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Query::doClose() {
+    state_ = DatasetState::Inactive;
+    for (Field* f : fields_)
+        f->index_ = -1;
+    fields_.clear();
+    clearRows();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    editBackup_.clear();
+    modified_ = false;
+    discardCache();
+    if (db_)
+        db_->detach(this);
+    db_ = nullptr;
+}
+
+void Query::closeInternal(bool events) {
+    if (!active())
+        return;
+    if (events) {
+        close();
+        return;
+    }
+    Query::doClose();
+    notifyActive();
+    notifyState();
+}
+
+// ---- navigation
+
+void Query::resetBounds() {
+    bof_ = eof_ = order_.empty();
+    if (order_.empty())
+        cur_ = -1;
+}
+
+void Query::scrollTo(int row) {
+    cur_ = row;
+    notifyRecord(nullptr);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Query::first() {
+    checkActive();
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    bof_ = true;
+    eof_ = order_.empty();
+    scrollTo(order_.empty() ? -1 : 0);
+}
+
+void Query::last() {
+    checkActive();
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    eof_ = true;
+    bof_ = order_.empty();
+    scrollTo(recordCount() - 1);
+}
+
+void Query::next() {
+    moveBy(1);
+}
+
+void Query::prior() {
+    moveBy(-1);
+}
+
+int Query::moveBy(int distance) {
+    checkActive();
+    checkBrowseMode();
+    if (beforeScroll)
+        beforeScroll(*this);
+    if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_))
+        return 0;
+    const int n = recordCount();
+    long long target = static_cast<long long>(cur_) + distance;
+    bof_ = eof_ = false;
+    if (target >= n) {
+        target = n - 1;
+        eof_ = true;
+    }
+    if (target < 0) {
+        target = n ? 0 : -1;
+        bof_ = true;
+        eof_ = eof_ || n == 0;
+    }
+    int moved = static_cast<int>(target) - cur_;
+    scrollTo(static_cast<int>(target));
+    return moved;
+}
+
+void Query::setRecNo(int recNo) {
+    checkActive();
+    checkBrowseMode();
+    if (order_.empty())
+        return;
+    int row = std::clamp(recNo, 1, recordCount()) - 1;
+    if (row == cur_)
+        return;
+    if (beforeScroll)
+        beforeScroll(*this);
+    bof_ = eof_ = false;
+    scrollTo(row);
+}
+
+bool Query::locate(const std::string& fieldName, const Value& value) {
+    checkActive();
+    checkBrowseMode();
+    const Field& f = field(fieldName);
+    Value key;
+    try {
+        key = value.convertedTo(f.type_);
+    } catch (const DatabaseError&) {
+        return false;  // a text that is no number never equals a number
+    }
+    if (const auto* s = std::get_if<std::string>(&key.raw()); s && s->empty())
+        key = Value();
+    const int n = recordCount();
+    for (int r = 0; r < n; ++r) {
+        if (!sameValue(rowValues(order_[static_cast<std::size_t>(r)])[f.index_], key))
+            continue;
+        if (beforeScroll)
+            beforeScroll(*this);
+        bof_ = eof_ = false;
+        scrollTo(r);
+        return true;
+    }
+    return false;
+}
+
+// ---- links
+
+void Query::addLink(DataLink* link) {
+    if (link)
+        link->setDataset(this);
+}
+
+void Query::removeLink(DataLink* link) {
+    if (link && link->dataset_ == this)
+        link->setDataset(nullptr);
+}
+
+namespace {
+
+// Calls fn on each link still linked when its turn comes (a link may leave during a call).
+template <class Fn>
+void eachLink(const std::vector<DataLink*>& links, Fn fn) {
+    const std::vector<DataLink*> snapshot(links);
+    for (DataLink* l : snapshot)
+        if (std::find(links.begin(), links.end(), l) != links.end())
+            fn(l);
+}
+
+}  // namespace
+
+void Query::notifyActive() {
+    if (disableCount_) {
+        pendingActive_ = true;
+        return;
+    }
+    eachLink(links_, [](DataLink* l) { l->activeChanged(); });
+}
+
+void Query::notifyState() {
+    if (disableCount_) {
+        pendingState_ = true;
+        return;
+    }
+    eachLink(links_, [](DataLink* l) { l->stateChanged(); });
+}
+
+void Query::notifyDataset() {
+    if (!disableCount_)
+        eachLink(links_, [](DataLink* l) { l->datasetChanged(); });
+}
+
+void Query::notifyRecord(Field* f) {
+    if (!disableCount_)
+        eachLink(links_, [f](DataLink* l) { l->recordChanged(f); });
+}
+
+void Query::notifyUpdateData() {
+    if (!disableCount_)
+        eachLink(links_, [](DataLink* l) { l->updateData(); });
+}
+
+void Query::disableControls() {
+    ++disableCount_;
+}
+
+void Query::enableControls() {
+    if (disableCount_ == 0 || --disableCount_ > 0)
+        return;
+    bool act = pendingActive_, st = pendingState_;
+    pendingActive_ = pendingState_ = false;
+    if (act)
+        eachLink(links_, [](DataLink* l) { l->activeChanged(); });
+    if (st)
+        eachLink(links_, [](DataLink* l) { l->stateChanged(); });
+    eachLink(links_, [](DataLink* l) { l->datasetChanged(); });
+}
+
+}  // namespace db

@@ -1,0 +1,235 @@
+// The dataset: statement lines, parameters by name, all rows fetched into one buffer, navigation,
+// fields by name, states, events, linked controls and cached updates applied through UpdateSql.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "db/Field.h"
+#include "db/Param.h"
+#include "db/SqlParams.h"
+#include "db/UpdateSql.h"
+#include "db/Value.h"
+
+namespace db {
+
+class Database;
+class DataLink;
+class Connection;
+class Statement;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+class Query {
+public:
+    using Event = std::function<void(Query&)>;
+
+    explicit Query(std::string databaseName = "Data_Base");
+    virtual ~Query();  // closes without events; links are told (dataset() then nullptr)
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // A name for messages ("Q_Bordero: Campo 'X' não encontrado").
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    const std::string& databaseName() const { return databaseName_; }
+    void setDatabaseName(std::string alias);  // closes the query
+    Database& database() const;               // by alias; throws when none is registered
+
+    // Statement lines; changing them closes the query. The text is the lines joined by "\n".
+    const std::vector<std::string>& sql() const { return sql_; }
+    void setSql(std::vector<std::string> lines);
+    void setSqlText(const std::string& text);  // split at line breaks
+    void addLine(std::string line);
+    void clearSql();
+    std::string sqlText() const;
+
+    // Parameters of the text, by name (case-insensitive, ":name" or ":1") or by position in order of
+    // first use. Values of same-named parameters survive a change of text.
+    int paramCount();
+    Param& paramAt(int i);
+    const std::string& paramName(int i);
+    Param& param(const std::string& name);  // throws when the text has no such parameter
+    Param* findParam(const std::string& name);
+
+    // Type for a column whose type the driver cannot tell (TRUNC(R.DATA) DATA_REMESSA); kept by name
+    // across opens. declareField gives the same persistent field to set formats before opening.
+    void setFieldType(const std::string& fieldName, FieldType type);
+    Field& declareField(const std::string& fieldName);
+
+    // open: runs the select, fetches every row, stands on the first. No-op when already open.
+    void open();
+    void close();  // no-op when closed; pending edits and cached updates are discarded
+    void setActive(bool a) { a ? open() : close(); }
+    bool active() const { return state_ != DatasetState::Inactive; }
+    // Runs a statement that returns no rows (DML or a block); rows affected.
+    long long execSql();
+
+    // Navigation. Moving while editing posts a modified row and cancels an untouched one.
+    void first();
+    void next();
+    void prior();
+    void last();
+    int moveBy(int distance);  // rows actually moved
+    bool eof() const { return eof_ || !active(); }
+    bool bof() const { return bof_ || !active(); }
+    bool isEmpty() const { return !active() || order_.empty(); }
+    int recordCount() const { return static_cast<int>(order_.size()); }
+    int recNo() const { return cur_ + 1; }  // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    // First row whose field equals the value (converted to the field's type); moves there.
+    bool locate(const std::string& fieldName, const Value& value);
+
+    // Fields of the open result.
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& fieldAt(int i) const { return *fields_.at(static_cast<std::size_t>(i)); }
+    Field& field(const std::string& fieldName) const;  // throws "Campo 'X' não encontrado"
+    Field* findField(const std::string& fieldName) const;
+    // Any row's value without moving (grid models); row is 0-based in navigation order.
+    const Value& valueAt(int row, int fieldIndex) const;
+
+    // States and editing. A Before event may throw to stop the operation with nothing changed.
+    DatasetState state() const { return state_; }
+    void insert();  // a new empty row before the current one
+    void append();  // a new empty row at the end
+    void edit();    // no-op while editing; inserts on an empty dataset
+    void post();
+    void cancel();                               // no-op while browsing
+    void remove();                               // deletes the current row; cancels a row being inserted
+    bool modified() const { return modified_; }  // a field was set since edit/insert began
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool r) { readOnly_ = r; }
+    bool canModify() const;
+
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, onNewRecord;
+    Event beforeEdit, afterEdit, beforePost, afterPost;
+    Event beforeDelete, afterDelete, beforeCancel, afterCancel;
+    Event beforeScroll, afterScroll;
+
+    // Linked controls. While disabled (nested), links hear nothing; enabling refreshes them once.
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // Cached updates: post and remove only record the change; applyUpdates runs the UpdateSql
+    // statements in the order of the changes, in the caller's transaction; commitUpdates forgets
+    // them; cancelUpdates restores every row. Without cached updates, post and remove write through
+    // the UpdateSql at once.
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on);  // turning it off discards pending updates
+    UpdateSql* updateObject() const { return updateObject_; }
+    void setUpdateObject(UpdateSql* u) { updateObject_ = u; }
+    void applyUpdates();  // on failure the cache is left exactly as it was
+    void commitUpdates();
+    void cancelUpdates();
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;  // of the current row
+
+protected:
+    // The work steps of the public operations.
+    virtual void doOpen();
+    virtual void doClose();
+    virtual void doInsert(int position);
+    virtual void doPost();
+    virtual void doCancel();
+    virtual void doDelete();
+
+private:
+    friend class Field;
+    friend class Database;
+    friend class DataLink;
+
+    struct CacheEntry {
+        std::uint32_t slot;
+        UpdateStatus status;
+        std::vector<Value> old;  // values as read; empty for inserted rows
+    };
+    struct JournalOp {
+        bool inserted;  // else deleted
+        std::uint32_t slot;
+        std::int64_t anchor;  // deleted: slot of the row that followed it, -1 at the end
+    };
+
+    std::string prefix() const;
+    [[noreturn]] void fail(const std::string& message) const;
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkCanModify() const;
+    void ensureParams();
+    void bindParams(Statement& st);
+    void buildFields(const Statement& st);
+    void fetchRows(Statement& st);
+    void closeInternal(bool events);
+    void beginInsert(bool append);
+    void scrollTo(int row);
+    void resetBounds();
+    std::uint32_t newSlot();
+    // Valid until a row is added.
+    Value* rowValues(std::uint32_t slot) const {
+        return const_cast<Value*>(data_.data()) + static_cast<std::size_t>(slot) * ncols_;
+    }
+    void clearRows();
+    std::uint32_t currentSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
+    void setFieldValue(Field& f, const Value& v);
+    const Value& currentValue(int index) const;
+    Value oldValue(int index) const;
+    CacheEntry* entryFor(std::uint32_t slot);
+    const CacheEntry* entryFor(std::uint32_t slot) const;
+    CacheEntry& addEntry(std::uint32_t slot, UpdateStatus status);
+    void writeThrough(UpdateKind kind, const Value* current, const Value* old);
+    void discardCache();
+
+    void notifyActive();
+    void notifyState();
+    void notifyDataset();
+    void notifyRecord(Field* f);
+    void notifyUpdateData();
+
+    std::string name_;
+    std::string databaseName_;
+    std::vector<std::string> sql_;
+    bool paramsDirty_ = true;
+    SqlParams parsed_;
+    std::vector<Param> params_;
+
+    Database* db_ = nullptr;  // while open
+    DatasetState state_ = DatasetState::Inactive;
+
+    std::vector<std::unique_ptr<Field>> fieldStore_;        // every field made, kept by name
+    std::unordered_map<std::string, Field*> fieldsByName_;  // upper-cased name
+    std::vector<Field*> fields_;                            // columns of the open result
+
+    // Every row ever held, slot-major, ncols_ values each; one buffer keeps allocator churn
+    // (and page faults) low when large results are fetched again and again.
+    std::vector<Value> data_;
+    std::uint32_t slots_ = 0;
+    std::size_t ncols_ = 0;
+    std::vector<std::uint32_t> order_;  // slots in navigation order
+    int cur_ = -1;
+    bool bof_ = true, eof_ = true;
+    std::vector<Value> editBackup_;   // the row as it was when edit began
+    std::int64_t insertReturn_ = -1;  // slot that was current before an insert
+    bool modified_ = false;
+    bool readOnly_ = false;
+
+    bool cachedUpdates_ = false;
+    UpdateSql* updateObject_ = nullptr;
+    std::vector<CacheEntry> log_;                              // in order of first change
+    std::unordered_map<std::uint32_t, std::size_t> logIndex_;  // slot -> log_
+    std::vector<JournalOp> journal_;                           // row inserts/deletes, in order
+
+    std::vector<DataLink*> links_;
+    int disableCount_ = 0;
+    bool pendingActive_ = false, pendingState_ = false;
+};
+
+}  // namespace db
