@@ -1,0 +1,45 @@
+// Shared by the benchmarks: a console reporter that remembers each benchmark's time per iteration,
+// so a run can print a figure next to its baseline.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace bench {
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
+                    r.GetAdjustedRealTime() / 1e9 *
+                    (r.time_unit == benchmark::kMillisecond   ? 1e6
+                     : r.time_unit == benchmark::kMicrosecond ? 1e3
+                     : r.time_unit == benchmark::kSecond      ? 1e9
+                                                              : 1.0);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double get(const std::string& name) const {
+        auto it = seconds.find(name);
+        return it == seconds.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> seconds;
+};
+
+// Prints "figure vs baseline: ratio (target ...)" and whether the target holds.
+inline void compare(const RecordingReporter& rep, const std::string& figure, const std::string& baseline,
+                    double maxRatio) {
+    double f = rep.get(figure), b = rep.get(baseline);
+    if (f <= 0 || b <= 0)
+        return;
+    double ratio = f / b;
+    std::printf("%-40s %10.3f ms\n%-40s %10.3f ms\nratio %.2fx (target at most %.2fx): %s\n\n",
+                figure.c_str(), f * 1e3, baseline.c_str(), b * 1e3, ratio, maxRatio,
+                ratio <= maxRatio ? "met" : "NOT MET");
+}
+
+}  // namespace bench
