@@ -1,0 +1,151 @@
+#include "ui/Dialogs.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+Dialogs* g_active = nullptr;
+
+const char* iconName(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Warning:
+            return "aviso";
+        case MsgIcon::Error:
+            return "erro";
+        case MsgIcon::Information:
+            return "informação";
+        case MsgIcon::Confirmation:
+            return "confirmação";
+    }
+    return "";
+}
+
+}  // namespace
+
+Dialogs& Dialogs::instance() {
+    static WidgetDialogs real;
+    return g_active ? *g_active : real;
+}
+
+Dialogs* Dialogs::install(Dialogs* d) {
+    Dialogs* previous = g_active;
+    g_active = d;
+    return previous;
+}
+
+MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                 const QString& caption) {
+    QMessageBox box;
+    switch (icon) {
+        case MsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Aviso") : caption);
+            break;
+        case MsgIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Erro") : caption);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Informação") : caption);
+            break;
+        case MsgIcon::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Confirmação") : caption);
+            break;
+    }
+    box.setText(text);
+    QAbstractButton* ok = nullptr;
+    QAbstractButton* yes = nullptr;
+    QAbstractButton* no = nullptr;
+    QAbstractButton* cancel = nullptr;
+    if (buttons == MsgButtons::Ok) {
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    } else {
+        yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        if (buttons == MsgButtons::YesNoCancel)
+            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == yes)
+        return MsgResult::Yes;
+    if (clicked && clicked == no)
+        return MsgResult::No;
+    if (clicked && clicked == ok)
+        return MsgResult::Ok;
+    if (cancel)
+        return MsgResult::Cancel;
+    // Esc on a Yes/No box answers No; on an OK box, OK.
+    return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::No;
+}
+
+bool WidgetDialogs::input(const QString& caption, const QString& prompt, QString& value) {
+    QInputDialog dialog;
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
+}
+
+ScriptedDialogs::ScriptedDialogs() : previous_(Dialogs::install(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(previous_);
+}
+
+ScriptedDialogs& ScriptedDialogs::expect(const QString& text, MsgIcon icon, MsgResult answer) {
+    expected_.push_back({false, text, icon, answer, {}, true});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer, bool accepted) {
+    expected_.push_back({true, prompt, MsgIcon::Information, MsgResult::Ok, answer, accepted});
+    return *this;
+}
+
+MsgResult ScriptedDialogs::message(const QString& text, MsgIcon icon, MsgButtons, const QString&) {
+    shown_ << QStringLiteral("%1: %2").arg(QString::fromUtf8(iconName(icon)), text);
+    if (expected_.empty() || expected_.front().isInput || expected_.front().text != text ||
+        expected_.front().icon != icon) {
+        QString wanted = expected_.empty() ? QStringLiteral("nenhuma mensagem")
+                                           : QStringLiteral("'%1'").arg(expected_.front().text);
+        throw UnexpectedDialog(QStringLiteral("mensagem inesperada (%1): '%2'; esperada: %3")
+                                   .arg(QString::fromUtf8(iconName(icon)), text, wanted)
+                                   .toStdString());
+    }
+    MsgResult answer = expected_.front().answer;
+    expected_.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::input(const QString&, const QString& prompt, QString& value) {
+    shown_ << QStringLiteral("entrada: %1").arg(prompt);
+    if (expected_.empty() || !expected_.front().isInput || expected_.front().text != prompt)
+        throw UnexpectedDialog(QStringLiteral("caixa de entrada inesperada: '%1'").arg(prompt).toStdString());
+    Expected e = expected_.front();
+    expected_.pop_front();
+    if (e.accepted)
+        value = e.inputAnswer;
+    return e.accepted;
+}
+
+QString ScriptedDialogs::pending() const {
+    QStringList left;
+    for (const Expected& e : expected_)
+        left << e.text;
+    return left.join(QStringLiteral("; "));
+}
+
+}  // namespace ui

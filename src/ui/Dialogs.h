@@ -1,0 +1,87 @@
+// Every message box and input box of the system goes through here, so tests can script the
+// answers and check the exact texts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <deque>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+enum class MsgIcon { Warning, Error, Information, Confirmation };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The active implementation: real boxes unless a test installed its own.
+    static Dialogs& instance();
+    // Installs d (not owned) and returns the previous one; nullptr restores the real boxes.
+    static Dialogs* install(Dialogs* d);
+
+    virtual MsgResult message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
+                              const QString& caption = {}) = 0;
+    // Returns false when the user cancelled; value holds the default on entry.
+    virtual bool input(const QString& caption, const QString& prompt, QString& value) = 0;
+
+    // Shorthands with the system's usual buttons.
+    void error(const QString& text) { message(text, MsgIcon::Error); }
+    void warning(const QString& text) { message(text, MsgIcon::Warning); }
+    void information(const QString& text) { message(text, MsgIcon::Information); }
+    bool confirm(const QString& text) {
+        return message(text, MsgIcon::Confirmation, MsgButtons::YesNo) == MsgResult::Yes;
+    }
+};
+
+// Real modal boxes (QMessageBox, QInputDialog) with Portuguese button captions.
+class WidgetDialogs : public Dialogs {
+public:
+    MsgResult message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& caption) override;
+    bool input(const QString& caption, const QString& prompt, QString& value) override;
+};
+
+// For tests: answers only the messages it was told to expect, in order; anything else fails
+// (throws), and unmet expectations are reported by the destructor check.
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();            // installs itself
+    ~ScriptedDialogs() override;  // restores the previous implementation
+
+    ScriptedDialogs& expect(const QString& text, MsgIcon icon, MsgResult answer = MsgResult::Ok);
+    ScriptedDialogs& expectInput(const QString& prompt, const QString& answer, bool accepted = true);
+
+    MsgResult message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& caption) override;
+    bool input(const QString& caption, const QString& prompt, QString& value) override;
+
+    // Expectations not met yet (a test asserts this is empty at its end).
+    QString pending() const;
+    // Every message shown, in order ("icon: text").
+    const QStringList& shown() const { return shown_; }
+
+private:
+    struct Expected {
+        bool isInput;
+        QString text;
+        MsgIcon icon;
+        MsgResult answer;
+        QString inputAnswer;
+        bool accepted;
+    };
+    std::deque<Expected> expected_;
+    QStringList shown_;
+    Dialogs* previous_;
+};
+
+// Raised by ScriptedDialogs for a message nobody expected.
+class UnexpectedDialog : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace ui
