@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@
 namespace db {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<Database*>& registry() {
     static std::vector<Database*> r;
@@ -43,9 +38,9 @@ Database::~Database() {
 }
 
 Database* Database::find(const std::string& alias) {
-    const std::string key = upper(alias);
+    const std::string key = upperAscii(alias);
     for (Database* d : registry())
-        if (upper(d->alias_) == key)
+        if (upperAscii(d->alias_) == key)
             return d;
     return nullptr;
 }
@@ -61,20 +56,20 @@ void Database::setConnectionFactory(ConnectionFactory f) {
 }
 
 std::string Database::param(const std::string& key) const {
-    const std::string k = upper(key);
+    const std::string k = upperAscii(key);
     for (const std::string& line : params_) {
         std::size_t eq = line.find('=');
-        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
+        if (eq != std::string::npos && upperAscii(line.substr(0, eq)) == k)
             return line.substr(eq + 1);
     }
     return {};
 }
 
 bool Database::hasParam(const std::string& key) const {
-    const std::string k = upper(key);
+    const std::string k = upperAscii(key);
     for (const std::string& line : params_) {
         std::size_t eq = line.find('=');
-        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
+        if (eq != std::string::npos && upperAscii(line.substr(0, eq)) == k)
             return true;
     }
     return false;

@@ -1,4 +1,5 @@
 #include "db/Query.h"
+#include "db/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +12,6 @@
 namespace db {
 
 namespace {
-
-std::string upper(const std::string& s) {
-    std::string u(s);
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 bool isNumeric(FieldType t) {
     return t == FieldType::Integer || t == FieldType::Number;
@@ -179,7 +173,7 @@ long long Query::execSql() {
 // ---- fields
 
 Field& Query::declareField(const std::string& fieldName) {
-    const std::string key = upper(fieldName);
+    const std::string key = upperAscii(fieldName);
     auto it = fieldsByName_.find(key);
     if (it != fieldsByName_.end())
         return *it->second;
@@ -194,7 +188,7 @@ void Query::setFieldType(const std::string& fieldName, FieldType type) {
 }
 
 Field* Query::findField(const std::string& fieldName) const {
-    auto it = fieldsByName_.find(upper(fieldName));
+    auto it = fieldsByName_.find(upperAscii(fieldName));
     return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "db/SqlParams.h"
+#include "db/Text.h"
 
 #include <cctype>
 
@@ -11,16 +12,10 @@ bool isNameChar(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 int SqlParams::indexOf(const std::string& name) const {
-    std::string u = upper(name);
+    std::string u = upperAscii(name);
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == u)
             return static_cast<int>(i);
@@ -57,7 +52,7 @@ SqlParams parseParams(const std::string& sql) {
             std::size_t start = i++;
             while (i < n && isNameChar(sql[i]))
                 ++i;
-            std::string name = upper(sql.substr(start + 1, i - start - 1));
+            std::string name = upperAscii(sql.substr(start + 1, i - start - 1));
             int index = out.indexOf(name);
             if (index < 0) {
                 index = static_cast<int>(out.names.size());

@@ -1,4 +1,5 @@
 #include "db/StoredProc.h"
+#include "db/Text.h"
 
 #include <cctype>
 
@@ -6,16 +7,6 @@
 #include "db/DatabaseError.h"
 
 namespace db {
-
-namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 void StoredProc::setDatabaseName(std::string alias) {
     databaseName_ = std::move(alias);
@@ -43,7 +34,7 @@ void StoredProc::prepare() {
         Database::byAlias(databaseName_).connection().describeProcedure(procName_);
     params_.clear();
     for (const ProcedureParam& p : described)
-        params_.emplace_back(upper(p.name), p.type,
+        params_.emplace_back(upperAscii(p.name), p.type,
                              p.output ? ParamDirection::Output : ParamDirection::Input);
     prepared_ = true;
 }
@@ -62,7 +53,7 @@ Param& StoredProc::paramAt(int i) {
 
 Param* StoredProc::findParam(const std::string& name) {
     prepare();
-    const std::string key = upper(name);
+    const std::string key = upperAscii(name);
     for (Param& p : params_)
         if (p.name() == key)
             return &p;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/DatabaseError.h"
+#include "db/Value.h"
 #include "server/OracleDateModel.h"
 #include "server/OracleFormat.h"
 
@@ -126,29 +127,6 @@ namespace {
 
 using namespace model;
 
-constexpr long long kUnixEpochDay = 25569;  // 1970-01-01 as a day count
-
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468 + kUnixEpochDay;
-}
-
-void civilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468 - kUnixEpochDay;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
-}
-
 std::string number(long long v, int width, bool fm) {
     char buf[32];
     if (fm)
@@ -166,8 +144,7 @@ int dayOfWeek(double days) {  // 1 = Sunday
 }  // namespace
 
 double makeDate(int year, int month, int day, int hour, int minute, int second) {
-    return static_cast<double>(daysFromCivil(year, month, day)) +
-           (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    return db::DateTime::fromDate(year, month, day).days + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
 DateParts splitDate(double days) {
@@ -175,7 +152,7 @@ DateParts splitDate(double days) {
     long long day = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
     long long rest = t - day * 86400;
     DateParts p;
-    civilFromDays(day, p.year, p.month, p.day);
+    db::DateTime{static_cast<double>(day)}.toDate(p.year, p.month, p.day);
     p.hour = static_cast<int>(rest / 3600);
     p.minute = static_cast<int>(rest / 60 % 60);
     p.second = static_cast<int>(rest % 60);
