@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/RoutinesRole.h"
 #include "server/SqliteInternals.h"
 
 namespace server {
@@ -200,6 +201,9 @@ SqliteConnection::~SqliteConnection() {
 
 std::unique_ptr<db::Statement> SqliteConnection::prepare(const std::string& sql,
                                                          const db::SqlParams& params) {
+    // SET ROLE carries a password: it is never translated, cached or shown.
+    if (auto role = parseSetRole(sql))
+        return makeRoleStatement(*this, std::move(*role));
     return makeStatement(impl_->core, impl_->lookup(sql, params), *impl_);
 }
 

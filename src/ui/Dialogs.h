@@ -4,9 +4,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 
 class QWidget;
 

@@ -1,0 +1,158 @@
+#include "host/Library.h"
+
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "custody/U_RemessaCustodiaChequeBradesco.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "host/U_Datamodule_Library.h"
+#include "server/Schema.h"
+#include "ui/LibraryApplication.h"
+
+namespace library {
+
+ui::LibraryApplication* Application = nullptr;
+
+namespace {
+
+State g_state = State::NotLoaded;
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string paramValue(const std::vector<std::string>& params, const std::string& key) {
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string k = upper(key);
+    for (const std::string& line : params) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+void requireLoaded() {
+    if (g_state == State::ShutDown)
+        throw std::logic_error("A biblioteca já foi finalizada (LibExit)");
+    if (g_state == State::NotLoaded || !DataModule_Library)
+        throw std::logic_error("A biblioteca não foi inicializada");
+}
+
+}  // namespace
+
+State state() {
+    return g_state;
+}
+
+std::unique_ptr<db::Connection> OpenOwnConnection(const std::vector<std::string>& params) {
+    const std::string server = paramValue(params, "SERVER NAME");
+    const std::string user = paramValue(params, "USER NAME");
+    if (server.empty())
+        throw db::DatabaseError("ORA-12162: TNS:net service name is incorrectly specified", 12162);
+    // An unknown name must not create a new, empty database.
+    std::error_code ec;
+    if (server != ":memory:" && !std::filesystem::is_regular_file(server, ec))
+        throw db::DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified", 12154);
+    if (user.empty())
+        throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", 1017);
+    return server::openDatabase(server, user);
+}
+
+void StartUp() {
+    if (g_state != State::NotLoaded)
+        return;
+    Application = new ui::LibraryApplication();
+    db::Database::setConnectionFactory(&OpenOwnConnection);
+    // 1. The grid layer needs no start-up call of its own.
+    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+    //    F_PesquisaGlobal5Report and the error form F_Erro are created here, owned by Application,
+    //    once their units exist.
+    // 3. The data module, last.
+    DataModule_Library = new TDataModule_Library(Application);
+    // 4.
+    Application->setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    g_state = State::Loaded;
+}
+
+void DBSync(db::Connection* DBHandle) {
+    requireLoaded();
+    // 1.
+    Application->ensureWindowHandle();
+    // 2. F_Erro's Translate becomes the exception hook here once the error form exists; until then
+    //    errors of library forms go to the default error box.
+    // 3.
+    db::Database& database = DataModule_Library->Database1;
+    database.closeDatasets();
+    database.unbind();
+    database.bindHandle(DBHandle);
+    // 4. A failure leaves Database1 bound to the handle with its previous parameters.
+    const std::string session = DataModule_Library->LeParametrosSessao();
+    // 5.
+    database.unbind();
+    database.setParams(splitLines(session));
+    database.bindHandle(DBHandle);
+    // 6.
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(
+        host::toIntDef(database.param("LANGUAGE"), 1));
+    g_state = State::Bound;
+}
+
+void ex_bordero(bool Modal) {
+    requireLoaded();
+    throw std::runtime_error("O cadastro de borderôs não está disponível nesta versão da biblioteca");
+}
+
+void ex_remessa_custodia_cheque_bradesco(TF_RemessaCustodiaCheque** Form) {
+    requireLoaded();
+    if (!Form || !*Form)
+        throw std::invalid_argument("Formulário de remessa de custódia de cheques não informado");
+    GravaRemessaCustodia(**Form);
+}
+
+void ex_retorno_custodia_cheque_bradesco(TF_RetornoCustodiaChequeDetalhe** Form) {
+    requireLoaded();
+    throw std::runtime_error(
+        "A leitura do arquivo de retorno da custódia de cheques não está disponível nesta versão da "
+        "biblioteca");
+}
+
+void LibExit() {
+    if (g_state == State::NotLoaded || g_state == State::ShutDown)
+        return;
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_Erro are freed here first, each
+    // variable cleared before its object goes, once their units exist.
+    TDataModule_Library* module = DataModule_Library;
+    DataModule_Library = nullptr;
+    delete module;
+    // The grid layer needs no shut-down call of its own.
+    g_state = State::ShutDown;
+}
+
+void Unload() {
+    if (g_state == State::NotLoaded)
+        return;
+    // The factory's code leaves with the library.
+    db::Database::setConnectionFactory(nullptr);
+    ui::LibraryApplication* app = Application;
+    Application = nullptr;
+    delete app;  // also DataModule_Library when LibExit was not called
+    g_state = State::NotLoaded;
+}
+
+}  // namespace library

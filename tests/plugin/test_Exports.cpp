@@ -1,0 +1,105 @@
+// The plug-in driven as the host drives it: dlopen, the five exports by name, LibExit, dlclose.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "host/forms/PluginExports.h"
+#include "host/forms/U_RemessaCustodiaCheque.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+#include "ui/LibraryApplication.h"
+
+namespace {
+
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
+    ASSERT_EQ(db::Database::find("Data_Base"), nullptr);
+    void* module = dlopen(VELTA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto dbSync = reinterpret_cast<plugin::DBSyncFn>(dlsym(module, plugin::kDBSync));
+    auto exBordero = reinterpret_cast<plugin::ExBorderoFn>(dlsym(module, plugin::kExBordero));
+    auto exRemessa = reinterpret_cast<plugin::ExRemessaFn>(dlsym(module, plugin::kExRemessa));
+    auto exRetorno = reinterpret_cast<plugin::ExRetornoFn>(dlsym(module, plugin::kExRetorno));
+    auto libExit = reinterpret_cast<plugin::LibExitFn>(dlsym(module, plugin::kLibExit));
+    ASSERT_TRUE(dbSync && exBordero && exRemessa && exRetorno && libExit);
+
+    // Loading started the library without touching any database.
+    db::Database* session = db::Database::find("Data_Base");
+    ASSERT_NE(session, nullptr);
+    EXPECT_FALSE(session->connected());
+    EXPECT_NE(ui::LibraryApplication::instance(), nullptr);
+
+    auto conn = server::openDatabase(":memory:");
+    server::fillDemoData(*conn);
+    db::Database hostDatabase("Velta_Host");
+    hostDatabase.bindHandle(conn.get());
+    conn->exec("INSERT INTO VELTA.VELTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+
+    dbSync(nullptr, conn.get(), nullptr);
+    EXPECT_EQ(&session->connection(), conn.get());
+    EXPECT_EQ(session->params(), std::vector<std::string>{"LANGUAGE=3"});
+    EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA.VELTA_SESSION").asInt(), 0);
+    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Close"));
+
+    // Errors cross back to the host as exceptions.
+    EXPECT_NE(errorOf([&] { exBordero(nullptr, 0x101, nullptr); }).find("não está disponível"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { exRetorno(nullptr, nullptr, nullptr); }).find("não está disponível"),
+              std::string::npos);
+
+    // The remittance screen sends a pending batch through the export.
+    const db::Value batch = conn->scalar(
+        "SELECT MIN(C.ID_CUSTODIA_CHEQUE) FROM VELTA_FIN.CUSTODIA_CHEQUE C WHERE C.SITUACAO = 'P' AND EXISTS "
+        "(SELECT 1 FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I WHERE I.ID_CUSTODIA_CHEQUE = C.ID_CUSTODIA_CHEQUE)");
+    ASSERT_FALSE(batch.isNull());
+    const long long checks = conn->scalar(
+                                     "SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM WHERE "
+                                     "ID_CUSTODIA_CHEQUE = :1",
+                                     {batch})
+                                 .asInt();
+    QTemporaryDir dir;
+    {
+        TF_RemessaCustodiaCheque form;
+        form.exportRemessa = [&](TF_RemessaCustodiaCheque** f) { exRemessa(f, nullptr, nullptr); };
+        ASSERT_TRUE(form.selectBatch(static_cast<int>(batch.asInt())));
+        form.Enviar(dir.filePath(QStringLiteral("CC010101.REM")));
+    }
+    QFile file(dir.filePath(QStringLiteral("CC010101.REM")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), (checks + 2) * 252) << "header, one detail per check, trailer";
+    EXPECT_TRUE(bytes.startsWith('0'));
+    EXPECT_EQ(
+        conn->scalar("SELECT SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = :1", {batch})
+            .asString(),
+        "E");
+
+    libExit(nullptr, nullptr, nullptr);
+    EXPECT_EQ(db::Database::find("Data_Base"), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Fechar"));
+    EXPECT_NE(errorOf([&] { dbSync(nullptr, conn.get(), nullptr); }), "");
+
+    ASSERT_EQ(dlclose(module), 0);
+    EXPECT_EQ(dlopen(VELTA_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stayed loaded";
+    EXPECT_EQ(ui::LibraryApplication::instance(), nullptr);
+    // Nothing of the module's code is left to call: opening a connection fails cleanly.
+    db::Database orphan("Orfao");
+    EXPECT_THROW(orphan.connection(), db::DatabaseError);
+    // The host's connection is still its own.
+    EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM DUAL").asInt(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="pt_BR">
+<context>
+    <name>TF_RemessaCustodiaCheque</name>
+    <message>
+        <source>Enviar Arquivo Cheques em Custódia</source>
+        <translation>Send Custody Checks File</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo de remessa</source>
+        <translation>Save remittance file</translation>
+    </message>
+    <message>
+        <source>Arquivos de remessa (*.REM);;Todos os arquivos (*)</source>
+        <translation>Remittance files (*.REM);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Enviados</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Lotes</source>
+        <translation>Batches</translation>
+    </message>
+    <message>
+        <source>Cheques do lote</source>
+        <translation>Checks of the batch</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Nome da conta</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Valor total</source>
+        <translation>Total amount</translation>
+    </message>
+    <message>
+        <source>Envio</source>
+        <translation>Sent on</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Linha magnética (CMC-7)</source>
+        <translation>Magnetic line (CMC-7)</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>CNPJ/CPF do emitente</source>
+        <translation>Issuer's CNPJ/CPF</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+</TS>

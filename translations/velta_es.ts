@@ -1,0 +1,111 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>TF_RemessaCustodiaCheque</name>
+    <message>
+        <source>Enviar Arquivo Cheques em Custódia</source>
+        <translation>Enviar Archivo de Cheques en Custodia</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo de remessa</source>
+        <translation>Guardar archivo de remesa</translation>
+    </message>
+    <message>
+        <source>Arquivos de remessa (*.REM);;Todos os arquivos (*)</source>
+        <translation>Archivos de remesa (*.REM);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pendientes</translation>
+    </message>
+    <message>
+        <source>Enviados</source>
+        <translation>Enviados</translation>
+    </message>
+    <message>
+        <source>Lotes</source>
+        <translation>Lotes</translation>
+    </message>
+    <message>
+        <source>Cheques do lote</source>
+        <translation>Cheques del lote</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Agencia</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Nome da conta</source>
+        <translation>Nombre de la cuenta</translation>
+    </message>
+    <message>
+        <source>Valor total</source>
+        <translation>Valor total</translation>
+    </message>
+    <message>
+        <source>Envio</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ítem</translation>
+    </message>
+    <message>
+        <source>Linha magnética (CMC-7)</source>
+        <translation>Línea magnética (CMC-7)</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Vencimiento</translation>
+    </message>
+    <message>
+        <source>CNPJ/CPF do emitente</source>
+        <translation>CNPJ/CPF del emisor</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+</TS>
