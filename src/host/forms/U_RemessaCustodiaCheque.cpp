@@ -1,0 +1,350 @@
+#include "host/forms/U_RemessaCustodiaCheque.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <iterator>
+#include <stdexcept>
+
+#include "db/Abort.h"
+#include "db/Database.h"
+#include "db/DisplayFormat.h"
+#include "ui/DatasetModel.h"
+#include "ui/Dialogs.h"
+#include "ui/Guard.h"
+#include "ui/LangDispatcher.h"
+
+namespace {
+
+const std::vector<std::string> kLotes = {
+    "SELECT /*PRG# 8802*/ CH.ID_CUSTODIA_CHEQUE, CH.DATA, CH.SEQUENCIAL_CONTA_CORRENTE, CH.SITUACAO,",
+    "       CH.ARQUIVO, CH.DATA_ENVIO, CH.USUARIO_ENVIO, B.CODIGO_BANCO, A.CODIGO_AGENCIA, CC.NUMERO_CONTA,",
+    "       CC.NOME CONTA, CC.REMESSA_CUSTODIA_CHEQUE, E.RAZAO_SOCIAL EMPRESA,",
+    "       NVL((SELECT SUM(CP.VALOR)",
+    "              FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI",
+    "             INNER JOIN VELTA_FIN.CHEQUE_PRE CP ON CP.SEQUENCIAL_CHEQUE_PRE = CI.SEQUENCIAL_CHEQUE_PRE",
+    "             WHERE CI.ID_CUSTODIA_CHEQUE = CH.ID_CUSTODIA_CHEQUE), 0) VALOR_TOTAL",
+    "  FROM VELTA_FIN.CUSTODIA_CHEQUE CH",
+    " INNER JOIN VELTA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CH.CODIGO_EMPRESA",
+    " INNER JOIN VELTA_FIN.CONTA_CORRENTE CC",
+    "    ON CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE AND CC.ATIVA = 'S'",
+    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+    " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO",
+    " WHERE CH.SITUACAO = :SITUACAO",
+    " ORDER BY CH.ID_CUSTODIA_CHEQUE DESC",
+};
+
+// No ORDER BY: the file lists the checks in fetch order, and ROWNUM numbers them in that order.
+const std::vector<std::string> kCheques = {
+    "SELECT /*PRG# 8802*/ CI.ID_CUSTODIA_CHEQUE_ITEM, CC.CODIGO_EMPRESA_CUSTODIA, CC.NUMERO_CONTA, "
+    "CC.DIGITO,",
+    "       CC.CODIGO_FILIAL_CUSTODIA, A.CODIGO_AGENCIA, CP.CODIGO_BARRA,",
+    "       TRIM(TO_CHAR(CP.VALOR,'FM00000000000V00')) VALOR_CHEQUE,",
+    "       CP.DATA, CP.VENCIMENTO, CP.CODIGO_CLIENTE_EMITENTE, CL.CGC, CL.TIPO_PESSOA,",
+    "       CH.ID_CUSTODIA_CHEQUE,",
+    "       ROWNUM + 1 SEQUENCIAL_LINHA,",
+    "       COUNT(1) OVER() + 2 TOTAL_LINHAS,",
+    "       COUNT(1) OVER() QTDE_REGISTROS,",
+    "       TRIM(TO_CHAR(SUM(CP.VALOR) OVER(),'FM00000000000V00')) VALOR_TOTAL",
+    "  FROM VELTA_FIN.CUSTODIA_CHEQUE CH",
+    " INNER JOIN VELTA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE",
+    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+    " INNER JOIN VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI ON CI.ID_CUSTODIA_CHEQUE = CH.ID_CUSTODIA_CHEQUE",
+    " INNER JOIN VELTA_FIN.CHEQUE_PRE CP ON CP.SEQUENCIAL_CHEQUE_PRE = CI.SEQUENCIAL_CHEQUE_PRE",
+    "  LEFT JOIN VELTA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = CP.CODIGO_CLIENTE_EMITENTE",
+    " WHERE CH.ID_CUSTODIA_CHEQUE = :ID_CUSTODIA_CHEQUE",
+};
+
+const std::vector<std::string> kGravaLote = {
+    "UPDATE /*PRG# 8802*/ VELTA_FIN.CUSTODIA_CHEQUE",
+    "   SET USUARIO_ENVIO = :USUARIO_ENVIO, DATA_ENVIO = :DATA_ENVIO, SITUACAO = :SITUACAO",
+    " WHERE ID_CUSTODIA_CHEQUE = :OLD_ID_CUSTODIA_CHEQUE",
+};
+
+const char* kMoney = "##,###,##0.00";
+
+db::Value valorDoServidor(const std::string& alias, const std::string& sql) {
+    db::Query q(alias);
+    q.setSqlText(sql);
+    q.open();
+    return q.isEmpty() ? db::Value() : q.fieldAt(0).value();
+}
+
+// An amount shaped for the file (digits only, the last two decimals) as the grid shows money.
+QString valorDoArquivo(const db::Value& v) {
+    bool ok = false;
+    const qlonglong centavos = QString::fromStdString(v.asString()).toLongLong(&ok);
+    return ok ? QString::fromStdString(db::formatFloat(kMoney, static_cast<double>(centavos) / 100.0))
+              : QString();
+}
+
+QTableView* grade(ui::DatasetModel* model, std::initializer_list<int> larguras) {
+    auto* g = new QTableView;
+    g->setModel(model);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setAlternatingRowColors(true);
+    g->setWordWrap(false);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+    g->horizontalHeader()->setStretchLastSection(true);
+    int coluna = 0;
+    for (int largura : larguras)
+        g->setColumnWidth(coluna++, largura);
+    return g;
+}
+
+}  // namespace
+
+TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseName, QWidget* parent)
+    : QDialog(parent),
+      Q_MainTable(databaseName),
+      DS_MainTable(&Q_MainTable),
+      Q_RemessaChequesCustodia(databaseName),
+      DS_RemessaChequesCustodia(&Q_RemessaChequesCustodia) {
+    setObjectName(QStringLiteral("F_RemessaCustodiaCheque"));
+
+    Q_MainTable.setName("Q_MainTable");
+    Q_MainTable.setSql(kLotes);
+    Q_MainTable.param("SITUACAO").setAsString("P");
+    Q_MainTable.setCachedUpdates(true);
+    Q_MainTable.setUpdateObject(&UpdMainTable);
+    UpdMainTable.setModifySql(kGravaLote);
+    Q_MainTable.declareField("DATA").setDisplayFormat("dd/mm/yyyy");
+    Q_MainTable.declareField("DATA_ENVIO").setDisplayFormat("dd/mm/yyyy hh:nn");
+    Q_MainTable.declareField("VALOR_TOTAL").setDisplayFormat(kMoney);
+    Q_MainTable.afterScroll = [this](db::Query& q) { Q_MainTableAfterScroll(q); };
+    Q_MainTable.afterClose = [this](db::Query&) { Q_RemessaChequesCustodia.close(); };
+
+    Q_RemessaChequesCustodia.setName("Q_RemessaChequesCustodia");
+    Q_RemessaChequesCustodia.setSql(kCheques);
+    Q_RemessaChequesCustodia.declareField("DATA").setDisplayFormat("dd/mm/yyyy");
+    Q_RemessaChequesCustodia.declareField("VENCIMENTO").setDisplayFormat("dd/mm/yyyy");
+
+    SaveDialog1.setDefaultExt(QStringLiteral("REM"));
+
+    GB_Situacao = new QGroupBox;
+    RB_Pendentes = new QRadioButton;
+    RB_Enviados = new QRadioButton;
+    RB_Pendentes->setChecked(true);
+    auto* opcoes = new QHBoxLayout(GB_Situacao);
+    opcoes->addWidget(RB_Pendentes);
+    opcoes->addWidget(RB_Enviados);
+    opcoes->addStretch();
+
+    lotesModel_ = new ui::DatasetModel(this);
+    lotesModel_->setColumns({{"ID_CUSTODIA_CHEQUE"},
+                             {"DATA"},
+                             {"EMPRESA"},
+                             {"CODIGO_BANCO"},
+                             {"CODIGO_AGENCIA"},
+                             {"NUMERO_CONTA"},
+                             {"CONTA"},
+                             {"VALOR_TOTAL"},
+                             {"DATA_ENVIO"},
+                             {"USUARIO_ENVIO"}});
+    lotesModel_->setDataset(DS_MainTable.dataSet());
+    chequesModel_ = new ui::DatasetModel(this);
+    chequesModel_->setColumns({{"ID_CUSTODIA_CHEQUE_ITEM"},
+                               {"CODIGO_BARRA"},
+                               {"VALOR_CHEQUE", {}, valorDoArquivo, Qt::AlignRight},
+                               {"DATA"},
+                               {"VENCIMENTO"},
+                               {"CGC"}});
+    chequesModel_->setDataset(DS_RemessaChequesCustodia.dataSet());
+    grdLotes = grade(lotesModel_, {60, 90, 220, 60, 70, 90, 170, 110, 130, 100});
+    grdCheques = grade(chequesModel_, {70, 270, 110, 90, 90, 150});
+
+    B_Enviar = new QPushButton;
+    B_Fechar = new QPushButton;
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(B_Enviar);
+    botoes->addWidget(B_Fechar);
+
+    auto* layout = new QVBoxLayout(this);
+    lblLotes = new QLabel;
+    lblCheques = new QLabel;
+    layout->addWidget(GB_Situacao);
+    layout->addWidget(lblLotes);
+    layout->addWidget(grdLotes, 3);
+    layout->addWidget(lblCheques);
+    layout->addWidget(grdCheques, 2);
+    layout->addLayout(botoes);
+    resize(960, 620);
+    new ui::LangLink(this, [this] { Traduz(); });
+
+    connect(RB_Pendentes, &QRadioButton::toggled, this, ui::guard([this] { RG_SituacaoClick(); }, this));
+    connect(B_Enviar, &QPushButton::clicked, this, ui::guard([this] { B_EnviarClick(); }, this));
+    connect(B_Fechar, &QPushButton::clicked, this, ui::guard([this] { B_FecharClick(); }, this));
+    connect(lotesModel_, &ui::DatasetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && grdLotes->currentIndex().row() != row)
+            grdLotes->selectRow(row);
+    });
+    connect(grdLotes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            ui::guard([this](const QModelIndex& current,
+                             const QModelIndex&) { grdLotesCurrentChanged(current.row()); },
+                      this));
+}
+
+TF_RemessaCustodiaCheque::~TF_RemessaCustodiaCheque() {
+    // The models outlive the members they show (children are freed by QObject afterwards).
+    lotesModel_->setDataset(nullptr);
+    chequesModel_->setDataset(nullptr);
+}
+
+void TF_RemessaCustodiaCheque::Traduz() {
+    setWindowTitle(tr("Enviar Arquivo Cheques em Custódia"));
+    SaveDialog1.setTitle(tr("Salvar arquivo de remessa"));
+    SaveDialog1.setFilter(tr("Arquivos de remessa (*.REM);;Todos os arquivos (*)"));
+    GB_Situacao->setTitle(tr("Situação"));
+    RB_Pendentes->setText(tr("Pendentes"));
+    RB_Enviados->setText(tr("Enviados"));
+    lblLotes->setText(tr("Lotes"));
+    lblCheques->setText(tr("Cheques do lote"));
+    const QString lotes[] = {tr("Lote"),  tr("Data"),          tr("Empresa"),     tr("Banco"), tr("Agência"),
+                             tr("Conta"), tr("Nome da conta"), tr("Valor total"), tr("Envio"), tr("Usuário")};
+    for (int i = 0; i < static_cast<int>(std::size(lotes)); ++i)
+        lotesModel_->setTitle(i, lotes[i]);
+    const QString cheques[] = {tr("Item"),       tr("Linha magnética (CMC-7)"), tr("Valor"), tr("Emissão"),
+                               tr("Vencimento"), tr("CNPJ/CPF do emitente")};
+    for (int i = 0; i < static_cast<int>(std::size(cheques)); ++i)
+        chequesModel_->setTitle(i, cheques[i]);
+    B_Enviar->setText(tr("Enviar"));
+    B_Fechar->setText(tr("Fechar"));
+}
+
+void TF_RemessaCustodiaCheque::setOpcao(Opcao o) {
+    opcao_ = o;
+    const QSignalBlocker block(RB_Pendentes);
+    RB_Pendentes->setChecked(o == Pendentes);
+    RB_Enviados->setChecked(o == Enviados);
+    AbreLotes();
+}
+
+void TF_RemessaCustodiaCheque::AbreLotes() {
+    db::Value atual;
+    if (Q_MainTable.active() && !Q_MainTable.isEmpty())
+        atual = Q_MainTable.field("ID_CUSTODIA_CHEQUE").value();
+    Q_MainTable.close();
+    Q_MainTable.param("SITUACAO").setAsString(opcao_ == Enviados ? "E" : "P");
+    Q_MainTable.open();
+    if (!atual.isNull() && !Q_MainTable.isEmpty())
+        Q_MainTable.locate("ID_CUSTODIA_CHEQUE", atual);
+}
+
+bool TF_RemessaCustodiaCheque::selectBatch(int idCustodiaCheque) {
+    if (!Q_MainTable.active())
+        AbreLotes();
+    return Q_MainTable.locate("ID_CUSTODIA_CHEQUE", db::Value(idCustodiaCheque));
+}
+
+void TF_RemessaCustodiaCheque::Q_MainTableAfterScroll(db::Query&) {
+    AbreCheques();
+}
+
+void TF_RemessaCustodiaCheque::AbreCheques() {
+    if (!Q_MainTable.active() || Q_MainTable.isEmpty()) {
+        Q_RemessaChequesCustodia.close();
+        return;
+    }
+    const db::Value lote = Q_MainTable.field("ID_CUSTODIA_CHEQUE").value();
+    db::Param& p = Q_RemessaChequesCustodia.param("ID_CUSTODIA_CHEQUE");
+    if (Q_RemessaChequesCustodia.active() && p.asInteger() == lote.asInt())
+        return;
+    Q_RemessaChequesCustodia.close();
+    p.setAsInteger(lote.asInt());
+    Q_RemessaChequesCustodia.open();
+}
+
+void TF_RemessaCustodiaCheque::VerificaLote() {
+    auto recusa = [](const QString& texto) {
+        ui::Dialogs::instance().warning(texto);
+        throw db::Abort();
+    };
+    if (!Q_MainTable.active() || Q_MainTable.isEmpty())
+        recusa(QStringLiteral("Selecione o lote de cheques em custódia a enviar."));
+    const QString lote = QString::fromStdString(Q_MainTable.field("ID_CUSTODIA_CHEQUE").asString());
+    if (Q_MainTable.field("SITUACAO").asString() == "E")
+        recusa(QStringLiteral("O lote %1 já foi enviado ao banco.").arg(lote));
+    if (!Q_RemessaChequesCustodia.active() || Q_RemessaChequesCustodia.isEmpty())
+        recusa(QStringLiteral("O lote %1 não tem cheques a enviar.").arg(lote));
+}
+
+void TF_RemessaCustodiaCheque::Enviar(const QString& path) {
+    VerificaLote();
+    if (!exportRemessa)
+        throw std::runtime_error("A exportação da remessa de custódia não está disponível.");
+    const std::string& alias = Q_MainTable.databaseName();
+    const db::Value agora = valorDoServidor(alias, "SELECT /*PRG# 8802*/ SYSDATE FROM DUAL");
+    Q_MainTable.edit();
+    try {
+        Q_MainTable.field("DATA_ENVIO").setValue(agora);
+        ArquivoRemessa = path;
+        TF_RemessaCustodiaCheque* form = this;
+        exportRemessa(&form);
+        Q_MainTable.field("USUARIO_ENVIO")
+            .setValue(valorDoServidor(alias, "SELECT /*PRG# 8802*/ USER FROM DUAL"));
+        Q_MainTable.field("SITUACAO").setAsString("E");
+        Q_MainTable.post();
+        db::Transaction transacao(Q_MainTable.database());
+        Q_MainTable.applyUpdates();
+        transacao.commit();
+    } catch (...) {
+        // Nothing stays stamped: the edit or, once posted, the cached change is undone.
+        Q_MainTable.cancel();
+        Q_MainTable.cancelUpdates();
+        throw;
+    }
+    Q_MainTable.commitUpdates();
+    AbreLotes();
+}
+
+QString TF_RemessaCustodiaCheque::NomeSugerido() const {
+    const int lote = static_cast<int>(Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger());
+    return QStringLiteral("CC%1%2.REM")
+        .arg(QDate::currentDate().toString(QStringLiteral("ddMM")))
+        .arg(lote % 100, 2, 10, QLatin1Char('0'));
+}
+
+void TF_RemessaCustodiaCheque::B_EnviarClick() {
+    VerificaLote();
+    const QString pasta = SaveDialog1.fileName().isEmpty() ? QDir::homePath()
+                                                           : QFileInfo(SaveDialog1.fileName()).absolutePath();
+    SaveDialog1.setFileName(QDir(pasta).filePath(NomeSugerido()));
+    if (!SaveDialog1.execute(this))
+        return;
+    Enviar(SaveDialog1.fileName());
+    ui::Dialogs::instance().information(
+        QStringLiteral("Arquivo de remessa gravado em %1").arg(QDir::toNativeSeparators(ArquivoRemessa)));
+}
+
+void TF_RemessaCustodiaCheque::B_FecharClick() {
+    close();
+}
+
+void TF_RemessaCustodiaCheque::RG_SituacaoClick() {
+    setOpcao(RB_Enviados->isChecked() ? Enviados : Pendentes);
+}
+
+void TF_RemessaCustodiaCheque::grdLotesCurrentChanged(int row) {
+    if (row < 0 || !Q_MainTable.active() || Q_MainTable.state() != db::DatasetState::Browse ||
+        row == Q_MainTable.recNo() - 1)
+        return;
+    Q_MainTable.setRecNo(row + 1);
+}
+
+void TF_RemessaCustodiaCheque::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!Q_MainTable.active())
+        ui::guard([this] { AbreLotes(); }, this)();
+}

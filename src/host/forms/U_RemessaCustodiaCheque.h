@@ -1,0 +1,90 @@
+// The host's screen that sends a check-custody batch to the bank: the batch list, the batch's checks,
+// the file path, and the export call around which the batch is stamped as sent.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "ui/DataSource.h"
+#include "ui/SaveDialog.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace ui {
+class DatasetModel;
+}
+
+class TF_RemessaCustodiaCheque : public QDialog {
+    Q_OBJECT
+public:
+    enum Opcao { Pendentes = 0, Enviados = 1 };
+
+    // databaseName: the alias of the host's database the queries run on.
+    explicit TF_RemessaCustodiaCheque(const std::string& databaseName = "Velta_Host",
+                                      QWidget* parent = nullptr);
+    ~TF_RemessaCustodiaCheque() override;
+
+    // Non-visual components. The plug-in reads Q_MainTable, Q_RemessaChequesCustodia and
+    // ArquivoRemessa of this one declaration; keep them and the members between them in this order.
+    db::Query Q_MainTable;               // batches of one status, cached updates through UpdMainTable
+    ui::DataSource DS_MainTable;         // Q_MainTable for the batch grid
+    ui::SaveDialog SaveDialog1;          // where the file goes
+    db::Query Q_RemessaChequesCustodia;  // the current batch's checks, shaped for the file
+    db::UpdateSql UpdMainTable;          // writes back USUARIO_ENVIO, DATA_ENVIO, SITUACAO
+    QString ArquivoRemessa;              // full path of the file being written
+    ui::DataSource DS_RemessaChequesCustodia;
+
+    // The plug-in's ex_remessa_custodia_cheque_bradesco, installed by the host; it receives the address
+    // of a variable holding this form.
+    std::function<void(TF_RemessaCustodiaCheque**)> exportRemessa;
+
+    // The status listed ("Pendentes" 'P', "Enviados" 'E'); changing it reopens the list.
+    Opcao opcao() const { return opcao_; }
+    void setOpcao(Opcao o);
+    // (Re)opens the list of the current status, staying on the same batch when it is still listed.
+    void AbreLotes();
+    // Opens the list when needed and moves to the batch; false when the list does not hold it.
+    bool selectBatch(int idCustodiaCheque);
+
+    // Sends the current batch to path: refuses a sent or empty batch (message, then db::Abort); stamps
+    // DATA_ENVIO with the server time, calls the export, stamps USUARIO_ENVIO and SITUACAO 'E' and saves
+    // in one transaction. Any failure, db::Abort included, leaves the batch unstamped and propagates.
+    void Enviar(const QString& path);
+
+    // Visual components.
+    QGroupBox* GB_Situacao;
+    QRadioButton* RB_Pendentes;
+    QRadioButton* RB_Enviados;
+    QLabel* lblLotes;
+    QTableView* grdLotes;
+    QLabel* lblCheques;
+    QTableView* grdCheques;
+    QPushButton* B_Enviar;
+    QPushButton* B_Fechar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Traduz();  // captions in the active language
+    void B_EnviarClick();
+    void B_FecharClick();
+    void RG_SituacaoClick();
+    void grdLotesCurrentChanged(int row);
+    void Q_MainTableAfterScroll(db::Query& q);
+    void VerificaLote();
+    void AbreCheques();
+    QString NomeSugerido() const;
+
+    Opcao opcao_ = Pendentes;
+    ui::DatasetModel* lotesModel_;
+    ui::DatasetModel* chequesModel_;
+};

@@ -1,0 +1,109 @@
+#include "ui/DatasetModel.h"
+
+#include "db/Field.h"
+#include "db/Query.h"
+
+namespace ui {
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::~DatasetModel() = default;
+
+void DatasetModel::setDataset(db::Query* q) {
+    db::DataLink::setDataset(q);
+    reset();
+}
+
+void DatasetModel::setColumns(std::vector<Column> columns) {
+    columns_ = std::move(columns);
+    reset();
+}
+
+void DatasetModel::setTitle(int column, const QString& title) {
+    if (column < 0 || column >= static_cast<int>(columns_.size()))
+        return;
+    columns_[static_cast<std::size_t>(column)].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    db::Query* q = dataset();
+    return parent.isValid() || !q || !q->active() ? 0 : q->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown().size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    db::Query* q = dataset();
+    if (!q || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const std::vector<Column>& cols = shown();
+    if (index.column() >= static_cast<int>(cols.size()))
+        return {};
+    const Column& c = cols[static_cast<std::size_t>(index.column())];
+    const db::Field* f = q->findField(c.field);
+    if (!f || f->index() < 0)
+        return {};
+    const db::Value& v = q->valueAt(index.row(), f->index());
+    if (role == Qt::DisplayRole)
+        return c.text ? c.text(v) : QString::fromStdString(f->format(v));
+    if (role == Qt::TextAlignmentRole) {
+        if (c.alignment)
+            return QVariant::fromValue(Qt::AlignVCenter | c.alignment);
+        const bool number = f->type() == db::FieldType::Number || f->type() == db::FieldType::Integer;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const std::vector<Column>& cols = shown();
+    return section < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(section)].title
+                                                   : QString();
+}
+
+int DatasetModel::currentRow() const {
+    db::Query* q = dataset();
+    return q && q->active() && !q->isEmpty() ? q->recNo() - 1 : -1;
+}
+
+void DatasetModel::reset() {
+    beginResetModel();
+    automatic_.clear();
+    if (db::Query* q = dataset(); q && q->active())
+        for (int i = 0; i < q->fieldCount(); ++i)
+            if (const db::Field& f = q->fieldAt(i); f.visible())
+                automatic_.push_back({f.name(), QString::fromStdString(f.displayLabel())});
+    endResetModel();
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetModel::activeChanged() {
+    reset();
+}
+
+void DatasetModel::datasetChanged() {
+    reset();
+}
+
+void DatasetModel::recordChanged(db::Field* field) {
+    if (!field) {
+        emit currentRowChanged(currentRow());
+        return;
+    }
+    if (int row = currentRow(); row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DatasetModel::stateChanged() {
+    if (int row = currentRow(); row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+}  // namespace ui

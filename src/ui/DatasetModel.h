@@ -1,0 +1,65 @@
+// A read-only grid model over a dataset: one row per dataset row (read without moving), the fields'
+// display formats, and the dataset's current row announced for the view to follow.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/DataLink.h"
+#include "db/Value.h"
+
+namespace db {
+class Query;
+}
+
+namespace ui {
+
+class DatasetModel : public QAbstractTableModel, private db::DataLink {
+    Q_OBJECT
+public:
+    struct Column {
+        std::string field;
+        QString title = {};
+        // Text of a value instead of the field's display text (for columns shaped for a file).
+        std::function<QString(const db::Value&)> text = {};
+        // None: numbers to the right, the rest to the left.
+        Qt::Alignment alignment = {};
+    };
+
+    explicit DatasetModel(QObject* parent = nullptr);
+    ~DatasetModel() override;
+
+    db::Query* dataset() const { return db::DataLink::dataset(); }
+    void setDataset(db::Query* q);
+    // No columns: every visible field of the open result, under its display label.
+    void setColumns(std::vector<Column> columns);
+    // A chosen column's title (retranslation); the rows stay as they are.
+    void setTitle(int column, const QString& title);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The dataset's current row, 0-based; -1 when it has none.
+    int currentRow() const;
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    void activeChanged() override;
+    void datasetChanged() override;
+    void recordChanged(db::Field* field) override;
+    void stateChanged() override;
+    void reset();
+    const std::vector<Column>& shown() const { return columns_.empty() ? automatic_ : columns_; }
+
+    std::vector<Column> columns_;
+    std::vector<Column> automatic_;  // the visible fields, rebuilt on every reset
+};
+
+}  // namespace ui

@@ -1,0 +1,262 @@
+// The remittance writer: the file against a golden file written by hand from the record tables,
+// the field rule, file names, the code page, and the file left as it was when a write fails.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <stdexcept>
+
+#include "custody/RemessaFixture.h"
+#include "custody/U_RemessaCustodiaChequeBradesco.h"
+#include "db/Abort.h"
+#include "ui/Dialogs.h"
+
+namespace remessa_test {
+namespace {
+
+const QString kNomeLongo = QStringLiteral("O nome do arquivo não pode exceder 21 caracteres");
+
+class Remessa : public RemessaTest {
+protected:
+    // The form on batch 3 as the host hands it over: DATA_ENVIO stamped 12/03/2024 09:15:07.
+    TF_RemessaCustodiaCheque& ready(const QString& file) {
+        TF_RemessaCustodiaCheque& f = formOn(3);
+        f.Q_MainTable.edit();
+        f.Q_MainTable.field("DATA_ENVIO").setAsDateTime(db::DateTime::fromDateTime(2024, 3, 12, 9, 15, 7));
+        f.ArquivoRemessa = file;
+        return f;
+    }
+    static std::string golden() {
+        return read(QStringLiteral(VELTA_FIXTURES "/remessa_custodia_golden.txt"));
+    }
+};
+
+TEST_F(Remessa, WritesTheGoldenFile) {
+    TF_RemessaCustodiaCheque& f = ready(path("CC120301.REM"));
+    std::vector<std::string> order;
+    for (f.Q_RemessaChequesCustodia.first(); !f.Q_RemessaChequesCustodia.eof();
+         f.Q_RemessaChequesCustodia.next())
+        order.push_back(f.Q_RemessaChequesCustodia.field("ID_CUSTODIA_CHEQUE_ITEM").asString());
+    ASSERT_EQ(order, (std::vector<std::string>{"11", "12", "13"}))
+        << "the golden file assumes this fetch order";
+
+    GravaRemessaCustodia(f);
+
+    const std::string written = read(path("CC120301.REM"));
+    EXPECT_EQ(written, golden());
+    for (const std::string& line : lines(written))
+        EXPECT_EQ(line.size(), 250u) << line;
+    EXPECT_TRUE(f.Q_RemessaChequesCustodia.eof()) << "the item dataset is left at its end";
+    EXPECT_EQ(f.Q_RemessaChequesCustodia.recNo(), 3);
+    EXPECT_EQ(f.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger(), 3) << "the header dataset did not move";
+    EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Edit) << "the routine changes no data";
+    EXPECT_EQ(entries(), std::vector<std::string>{"CC120301.REM"});
+}
+
+TEST_F(Remessa, ReplacesALongerPreviousFileWhole) {
+    write(path("CC120301.REM"), std::string(5000, 'Z'));
+    GravaRemessaCustodia(ready(path("CC120301.REM")));
+    EXPECT_EQ(read(path("CC120301.REM")), golden());
+}
+
+// Text goes out in Windows-1252; what it cannot hold becomes '?'.
+TEST_F(Remessa, WritesWindows1252) {
+    conn->exec("UPDATE VELTA_FIN.CONTA_CORRENTE SET DIGITO = 'é'");
+    conn->exec("UPDATE VELTA_FIN.CHEQUE_PRE SET CODIGO_BARRA = :1 WHERE SEQUENCIAL_CHEQUE_PRE = 2",
+               {db::Value("€Ωç" + kBarra2.substr(3))});
+    GravaRemessaCustodia(ready(path("ANSI.REM")));
+    const std::vector<std::string> l = lines(read(path("ANSI.REM")));
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0].substr(55, 1), "\xE9") << "DIGITO at 56";
+    EXPECT_EQ(l[2].substr(4, 3), "\x80?\xE7") << "bank of the bar code at 5-7";
+    for (const std::string& line : l)
+        EXPECT_EQ(line.size(), 250u);
+}
+
+// Values beyond their fields keep their leftmost characters; short or padded values are trimmed,
+// sliced and filled by the field rule; a short bar code still gives full records.
+TEST_F(Remessa, MalformedValuesFollowTheFieldRule) {
+    conn->exec("UPDATE VELTA_FIN.CONTA_CORRENTE SET NUMERO_CONTA = 12345678901234");
+    conn->exec("UPDATE VELTA_FIN.CHEQUE_PRE SET CODIGO_BARRA = '3411500' WHERE SEQUENCIAL_CHEQUE_PRE = 3");
+    conn->exec("UPDATE VELTA_FIN.CLIENTE SET CGC = ' 2345678000195' WHERE CODIGO_CLIENTE = 10");
+    conn->exec("UPDATE VELTA_FIN.CLIENTE SET CGC = '123' WHERE CODIGO_CLIENTE = 11");
+    GravaRemessaCustodia(ready(path("CORTE.REM")));
+    const std::vector<std::string> l = lines(read(path("CORTE.REM")));
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0].substr(42, 13), "1234567890123");
+    EXPECT_EQ(l[1].substr(66, 16),
+              "002345678"
+              "00001"
+              "95")
+        << "company: each slice trimmed, then filled";
+    EXPECT_EQ(l[2].substr(66, 16),
+              "000000123"
+              "00000"
+              "00")
+        << "person with a short tax number";
+    EXPECT_EQ(l[3].substr(1, 31), "   3411500 000000000000        ")
+        << "clearing blank, bank, agency, rest empty";
+    EXPECT_EQ(l[3].substr(49, 1), " ") << "no check type in the bar code";
+    for (const std::string& line : l)
+        EXPECT_EQ(line.size(), 250u);
+}
+
+struct Formato {
+    const char* valor;
+    char tipo;
+    int tamanho;
+    bool corta;
+    const char* esperado;
+};
+
+TEST(FormataCampo, FollowsTheFieldRule) {
+    const Formato casos[] = {
+        {"123", 'N', 5, true, "00123"},
+        {"abc", 'A', 5, true, "abc  "},
+        {" \t 12 \r\n", 'N', 4, true, "0012"},
+        {"  ab  ", 'A', 3, true, "ab "},
+        {"1 2", 'N', 5, true, "001 2"},
+        {"123456", 'N', 4, true, "1234"},
+        {"abcdef", 'A', 4, true, "abcd"},
+        {"123456", 'N', 4, false, "123456"},
+        {"12", 'N', 4, false, "0012"},
+        {"", 'N', 3, true, "000"},
+        {"   ", 'A', 2, true, "  "},
+        {"ab", 'X', 5, true, "ab"},
+        {" abcdef ", 'X', 3, true, "abc"},
+        {"ab", 'n', 4, true, "ab"},
+        {"abc", 'A', 0, true, ""},
+        {"abc", 'N', -2, true, ""},
+        {"ção", 'A', 5, true, "ção  "},
+        {"\u00A0x", 'A', 3, true, "\u00A0x "},
+    };
+    for (const Formato& c : casos)
+        EXPECT_EQ(FormataCampo(QString::fromUtf8(c.valor), c.tipo, c.tamanho, c.corta),
+                  QString::fromUtf8(c.esperado))
+            << "'" << c.valor << "' " << c.tipo << " " << c.tamanho << (c.corta ? " cut" : "");
+}
+
+TEST(Espacos, GivesNBlanks) {
+    EXPECT_EQ(Espacos(5), QStringLiteral("     "));
+    EXPECT_EQ(Espacos(1), QStringLiteral(" "));
+    EXPECT_TRUE(Espacos(0).isEmpty());
+    EXPECT_TRUE(Espacos(-3).isEmpty());
+}
+
+TEST(NomeArquivoValido, AcceptsUpTo21Characters) {
+    const struct {
+        const char* nome;
+        bool valido;
+    } casos[] = {
+        {"CC120301.REM", true},
+        {"ABCDEFGHIJKLMNOPQ.REM", true},    // 21
+        {"ABCDEFGHIJKLMNOPQR.REM", false},  // 22
+        {" ABCDEFGHIJKLMNOPQ.REM", false},  // 22 with the blank: the name is not trimmed
+        {"A", true},
+        {" A ", true},
+        {"", false},
+        {"   ", false},
+        {"\t\r\n ", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeArquivoValido(QString::fromUtf8(c.nome)), c.valido) << "'" << c.nome << "'";
+}
+
+// The name is what follows the last "\", "/" or ":"; the folder does not count.
+TEST_F(Remessa, ChecksTheFileNameBeforeWriting) {
+    const struct {
+        QString arquivo;  // relative to the test folder
+        bool aceito;
+    } casos[] = {
+        {QStringLiteral("ABCDEFGHIJKLMNOPQ.REM"), true},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQR.REM"), false},
+        {QStringLiteral("uma pasta de nome bem comprido/CC.REM"), true},
+        {QStringLiteral("pasta/"), false},
+        {QStringLiteral("pasta\\"), false},
+        {QStringLiteral("pasta\\ABCDEFGHIJKLMNOPQ.REM"), true},
+        {QStringLiteral("pasta\\ABCDEFGHIJKLMNOPQR.REM"), false},
+        {QStringLiteral("C:"), false},
+        {QStringLiteral("   "), false},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("uma pasta de nome bem comprido")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        ui::ScriptedDialogs dialogs;
+        if (!c.aceito)
+            dialogs.expect(kNomeLongo, ui::MsgIcon::Error);
+        const std::vector<std::string> antes = entries();
+        TF_RemessaCustodiaCheque& f = ready(path(c.arquivo));
+        if (c.aceito) {
+            GravaRemessaCustodia(f);
+            EXPECT_EQ(read(path(c.arquivo)), golden());
+            QFile::remove(path(c.arquivo));
+        } else {
+            EXPECT_THROW(GravaRemessaCustodia(f), db::Abort);
+        }
+        EXPECT_EQ(entries(), antes);
+        EXPECT_EQ(dialogs.pending(), QString());
+    }
+}
+
+// ---------------------------------------------------------------- a failed write
+
+class RemessaFalha : public Remessa {
+protected:
+    void SetUp() override {
+        Remessa::SetUp();
+        write(path("CC120301.REM"), kAnterior);
+    }
+    void expectPreviousFileKept() {
+        EXPECT_EQ(read(path("CC120301.REM")), kAnterior);
+        EXPECT_EQ(entries(), std::vector<std::string>{"CC120301.REM"}) << "no temporary file is left";
+    }
+    const std::string kAnterior = "remessa anterior\r\n";
+};
+
+TEST_F(RemessaFalha, DatasetErrorMidwayKeepsThePreviousFile) {
+    TF_RemessaCustodiaCheque& f = ready(path("CC120301.REM"));
+    f.Q_RemessaChequesCustodia.afterScroll = [](db::Query& q) {
+        if (q.recNo() == 2)
+            throw std::runtime_error("falha na leitura do cheque");
+    };
+    EXPECT_THROW(GravaRemessaCustodia(f), std::runtime_error);
+    expectPreviousFileKept();
+}
+
+// The file system refuses to let the file grow past 600 bytes: the write fails halfway through.
+TEST_F(RemessaFalha, WriteErrorMidwayKeepsThePreviousFileAndNamesIt) {
+    TF_RemessaCustodiaCheque& f = ready(path("CC120301.REM"));
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = 600;
+    auto sinal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    std::string erro;
+    try {
+        GravaRemessaCustodia(f);
+    } catch (const std::runtime_error& e) {
+        erro = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    signal(SIGXFSZ, sinal);
+    EXPECT_NE(erro.find("Erro ao gravar o arquivo"), std::string::npos) << erro;
+    EXPECT_NE(erro.find(path("CC120301.REM").toStdString()), std::string::npos) << erro;
+    expectPreviousFileKept();
+}
+
+TEST_F(Remessa, MissingFolderIsAnErrorNamingTheFile) {
+    const QString arquivo = path(QStringLiteral("nao-existe/CC120301.REM"));
+    try {
+        GravaRemessaCustodia(ready(arquivo));
+        FAIL() << "the file was written";
+    } catch (const std::runtime_error& e) {
+        const std::string erro = e.what();
+        EXPECT_NE(erro.find("Não foi possível criar o arquivo"), std::string::npos) << erro;
+        EXPECT_NE(erro.find(arquivo.toStdString()), std::string::npos) << erro;
+    }
+    EXPECT_TRUE(entries().empty());
+}
+
+}  // namespace
+}  // namespace remessa_test

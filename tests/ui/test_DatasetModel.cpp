@@ -1,0 +1,105 @@
+// The grid model: rows read without moving the dataset, display formats, the current row announced,
+// and a reset whenever the dataset's rows change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "server/Schema.h"
+#include "server/SqliteConnection.h"
+#include "ui/DatasetModel.h"
+
+namespace {
+
+class DatasetModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = server::openDatabase(":memory:");
+        conn->execNative(
+            "CREATE TABLE T (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE);"
+            "INSERT INTO T VALUES (1, 'Um', 1234.5, 45000), (2, 'Dois', 0.25, NULL), (3, NULL, -10, "
+            "45001.5);");
+        database = std::make_unique<db::Database>("Data_Base");
+        database->bindHandle(conn.get());
+        q = std::make_unique<db::Query>();
+        q->setSql({"SELECT ID, NOME, VALOR, DATA FROM T ORDER BY ID"});
+        q->declareField("VALOR").setDisplayFormat("##,###,##0.00");
+        q->declareField("DATA").setDisplayFormat("dd/mm/yyyy");
+    }
+    void TearDown() override {
+        q.reset();
+        database.reset();
+        conn.reset();
+    }
+    static QString text(const ui::DatasetModel& m, int row, int col) {
+        return m.index(row, col).data().toString();
+    }
+
+    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<db::Query> q;
+};
+
+TEST_F(DatasetModelTest, ShowsEveryVisibleFieldFormatted) {
+    ui::DatasetModel m;
+    m.setDataset(q.get());
+    EXPECT_EQ(m.rowCount(), 0) << "closed dataset";
+    q->open();
+    q->field("ID").setVisible(false);
+    m.setDataset(q.get());
+    ASSERT_EQ(m.rowCount(), 3);
+    ASSERT_EQ(m.columnCount(), 3);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    EXPECT_EQ(text(m, 0, 1), QStringLiteral("1.234,50"));
+    EXPECT_EQ(text(m, 2, 1), QStringLiteral("-10,00"));
+    EXPECT_EQ(text(m, 0, 2), QStringLiteral("15/03/2023"));
+    EXPECT_EQ(text(m, 1, 2), QString()) << "null shows nothing";
+    EXPECT_EQ(m.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(q->recNo(), 1) << "reading rows does not move the dataset";
+}
+
+TEST_F(DatasetModelTest, ChosenColumnsAndTheirOwnText) {
+    ui::DatasetModel m;
+    m.setColumns({{"NOME", QStringLiteral("Nome")}, {"ID", QStringLiteral("Código"), [](const db::Value& v) {
+                                                         return QStringLiteral("#%1").arg(
+                                                             QString::fromStdString(v.asString()));
+                                                     }}});
+    q->open();
+    m.setDataset(q.get());
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(text(m, 1, 0), QStringLiteral("Dois"));
+    EXPECT_EQ(text(m, 2, 1), QStringLiteral("#3"));
+}
+
+TEST_F(DatasetModelTest, FollowsTheDataset) {
+    ui::DatasetModel m;
+    m.setDataset(q.get());
+    std::vector<int> current;
+    int resets = 0;
+    QObject::connect(&m, &ui::DatasetModel::currentRowChanged, [&](int row) { current.push_back(row); });
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    q->open();
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.currentRow(), 0);
+    q->last();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back(), 2);
+
+    conn->execNative("INSERT INTO T VALUES (4, 'Quatro', 1, NULL)");
+    const int before = resets;
+    q->close();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(current.back(), -1);
+    q->open();
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_GT(resets, before);
+
+    q.reset();  // the dataset goes away: the model shows nothing and stays usable
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(m.dataset(), nullptr);
+}
+
+}  // namespace
