@@ -1,0 +1,265 @@
+#include "Commands.h"
+
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include "ConsoleDialogs.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "host/forms/U_RemessaCustodiaCheque.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+
+namespace {
+
+// Prints a result set tab-separated under a header line; display texts when asked.
+void printRows(db::Query& q, bool display) {
+    for (int i = 0; i < q.fieldCount(); ++i)
+        std::cout << (i ? "\t" : "") << q.fieldAt(i).name();
+    std::cout << "\n";
+    for (int row = 0; row < q.recordCount(); ++row) {
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Value& v = q.valueAt(row, i);
+            std::cout << (i ? "\t" : "") << (display ? q.fieldAt(i).format(v) : v.asString());
+        }
+        std::cout << "\n";
+    }
+}
+
+bool isQuery(const std::string& sql) {
+    std::size_t p = sql.find_first_not_of(" \t\r\n(");
+    if (p == std::string::npos)
+        return false;
+    std::string head = sql.substr(p, 6);
+    for (char& c : head)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head == "SELECT" || head.rfind("WITH", 0) == 0;
+}
+
+void requireDatabase(const std::string& path) {
+    if (!fs::exists(path))
+        throw std::runtime_error("O banco de dados não existe: " + path +
+                                 " (crie-o com: velta-host init --db " + path + " --demo)");
+}
+
+// The host form with the plug-in's export installed, listing one status.
+struct RemessaScreen {
+    explicit RemessaScreen(PluginLoader* plugin) : form(kHostAlias) {
+        if (plugin)
+            form.exportRemessa = [plugin](TF_RemessaCustodiaCheque** f) { plugin->exRemessa(f); };
+    }
+    TF_RemessaCustodiaCheque form;
+};
+
+// A compact view of the batch list for people reading the tour.
+void printBatchSummary(db::Query& q) {
+    struct Col {
+        const char* field;
+        const char* title;
+        int width;
+    };
+    const Col cols[] = {{"ID_CUSTODIA_CHEQUE", "Lote", 6},
+                        {"DATA", "Data", 11},
+                        {"EMPRESA", "Empresa", 36},
+                        {"CONTA", "Conta", 26},
+                        {"VALOR_TOTAL", "Valor total", 14}};
+    auto cell = [](const std::string& text, int width, bool right) {
+        QString t = QString::fromStdString(text).left(width);
+        return (right ? t.rightJustified(width) : t.leftJustified(width)).toStdString();
+    };
+    std::string line;
+    for (const Col& c : cols)
+        line += cell(c.title, c.width, c.width == 14 || c.width == 6) + "  ";
+    auto flush = [&line] {
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::cout << "  " << line << "\n";
+    };
+    flush();
+    for (int row = 0; row < q.recordCount(); ++row) {
+        line.clear();
+        for (const Col& c : cols) {
+            db::Field& f = q.field(c.field);
+            line += cell(f.format(q.valueAt(row, f.index())), c.width, c.width == 14 || c.width == 6) + "  ";
+        }
+        flush();
+    }
+}
+
+struct Sent {
+    int checks = 0;
+    std::string total;
+    std::string path;
+};
+
+// The screen's steps for one batch: select it (pending first, so a sent one is refused by the
+// form with its own message), then send it to path.
+Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& path) {
+    const std::string label = std::to_string(id);
+    form.setOpcao(TF_RemessaCustodiaCheque::Pendentes);
+    if (!form.selectBatch(static_cast<int>(id))) {
+        form.setOpcao(TF_RemessaCustodiaCheque::Enviados);
+        if (!form.selectBatch(static_cast<int>(id)))
+            throw std::runtime_error("Lote de cheques em custódia " + label + " não encontrado.");
+    }
+    fs::path target = fs::absolute(path).lexically_normal();
+    if (target.has_parent_path() && !fs::is_directory(target.parent_path()))
+        throw std::runtime_error("A pasta do arquivo de remessa não existe: " +
+                                 target.parent_path().string());
+    if (fs::is_directory(target))
+        throw std::runtime_error("O caminho do arquivo de remessa é uma pasta: " + target.string());
+    Sent s;
+    s.checks = form.Q_RemessaChequesCustodia.active() ? form.Q_RemessaChequesCustodia.recordCount() : 0;
+    s.total = form.Q_MainTable.field("VALOR_TOTAL").displayText();
+    s.path = target.string();
+    form.Enviar(QString::fromStdString(s.path));
+    return s;
+}
+
+void printSent(long long id, const Sent& s) {
+    std::cout << "Lote " << id << " enviado: " << s.checks << " cheque(s), total " << s.total << "\n"
+              << "Arquivo de remessa gravado em " << s.path << "\n";
+}
+
+}  // namespace
+
+SessionSettings sessionSettings(const Options& o) {
+    SessionSettings s;
+    s.dbPath = o.dbPath;
+    s.user = o.user;
+    s.language = o.language;
+    s.company = o.company;
+    return s;
+}
+
+void bindPlugin(HostSession& session, PluginLoader& plugin) {
+    session.writeSessionRows();
+    plugin.dbSync(session.handle());
+}
+
+std::string remessasFolder(const std::string& dbPath) {
+    return (fs::absolute(dbPath).parent_path() / "remessas").lexically_normal().string();
+}
+
+int runInit(const Options& o) {
+    if (fs::exists(o.dbPath))
+        throw std::runtime_error("O arquivo já existe: " + o.dbPath);
+    if (auto folder = fs::path(o.dbPath).parent_path(); !folder.empty())
+        fs::create_directories(folder);
+    if (o.demo) {
+        server::createDemoDatabase(o.dbPath, o.scale);
+    } else {
+        auto conn = server::openDatabase(o.dbPath, o.user);
+    }
+    std::cout << "Banco de dados criado em " << fs::absolute(o.dbPath).string() << "\n";
+    return 0;
+}
+
+int runSql(const Options& o) {
+    requireDatabase(o.dbPath);
+    auto conn = server::openDatabase(o.dbPath, o.user);
+    db::Database database(kHostAlias);
+    database.bindHandle(conn.get());
+    db::Query q(kHostAlias);
+    q.setSqlText(o.statement);
+    if (isQuery(o.statement)) {
+        q.open();
+        printRows(q, false);
+    } else {
+        long long n = q.execSql();
+        std::cout << n << " linha(s) afetada(s)\n";
+    }
+    return 0;
+}
+
+int runBatches(const Options& o) {
+    requireDatabase(o.dbPath);
+    ConsoleDialogs dialogs(o.yes);
+    HostSession session(sessionSettings(o));
+    RemessaScreen screen(nullptr);
+    screen.form.setOpcao(o.sent ? TF_RemessaCustodiaCheque::Enviados : TF_RemessaCustodiaCheque::Pendentes);
+    printRows(screen.form.Q_MainTable, true);
+    return 0;
+}
+
+int runRemessa(const Options& o) {
+    requireDatabase(o.dbPath);
+    ConsoleDialogs dialogs(o.yes);
+    HostSession session(sessionSettings(o));
+    PluginLoader plugin(PluginLoader::defaultPath());
+    bindPlugin(session, plugin);
+    RemessaScreen screen(&plugin);
+    Sent s = sendBatch(screen.form, o.batch, o.outPath);
+    printSent(o.batch, s);
+    return 0;
+}
+
+int runTour(const Options& o) {
+    std::cout << "== Velta Financeiro: roteiro sem tela ==\n\n";
+    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale))
+        std::cout << "Banco de demonstração criado em " << fs::absolute(o.dbPath).string() << "\n";
+    else
+        std::cout << "Banco de dados: " << fs::absolute(o.dbPath).string() << "\n";
+
+    ConsoleDialogs dialogs(o.yes);
+    HostSession session(sessionSettings(o));
+    PluginLoader plugin(PluginLoader::defaultPath());
+    bindPlugin(session, plugin);
+    std::cout << "Plug-in carregado: " << plugin.path() << "\n"
+              << "Usuário " << session.settings().user << ", empresa " << session.settings().company << " ("
+              << session.companyName() << ")\n\n";
+
+    RemessaScreen screen(&plugin);
+    TF_RemessaCustodiaCheque& form = screen.form;
+    form.setOpcao(TF_RemessaCustodiaCheque::Pendentes);
+    std::cout << "Lotes de cheques em custódia pendentes:\n";
+    if (form.Q_MainTable.isEmpty()) {
+        std::cout << "  nenhum. Todos os lotes já foram enviados; para recomeçar, apague " << o.dbPath
+                  << "\n";
+        return 0;
+    }
+    printBatchSummary(form.Q_MainTable);
+
+    form.Q_MainTable.first();
+    const long long id = form.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger();
+    const fs::path folder = remessasFolder(o.dbPath);
+    fs::create_directories(folder);
+    const std::string file = (folder / ("CUST" + std::to_string(id) + ".REM")).string();
+    std::cout << "\nEnviando o lote " << id
+              << " (Custódia de Cheques > Enviar Arquivo Cheques em Custódia)...\n";
+    Sent s = sendBatch(form, id, file);
+    printSent(id, s);
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    std::cout << lines.size() << " registro(s) de 250 caracteres (cabeçalho, " << s.checks
+              << " detalhe(s), trailer). Primeiras linhas, sem os brancos finais:\n";
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 3); ++i) {
+        // The file is Windows-1252; the letters a remittance may hold read the same as Latin-1.
+        QString text = QString::fromLatin1(lines[i].data(), static_cast<int>(lines[i].size()));
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        std::cout << "  " << text.toStdString() << "\n";
+    }
+
+    std::cout << "\nPróximos passos:\n"
+              << "  lotes enviados:     velta-host batches --db " << o.dbPath << " --sent\n"
+              << "  enviar outro lote:  velta-host remessa --db " << o.dbPath << " --batch ID --out ARQUIVO\n"
+              << "  janela principal:   velta-host gui --db " << o.dbPath << " (com tela)\n";
+    return 0;
+}
+
+}  // namespace host

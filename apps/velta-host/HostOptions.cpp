@@ -1,0 +1,144 @@
+#include "HostOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "HostSession.h"
+
+namespace host {
+
+const char* const kUsage =
+    "Uso: velta-host [COMANDO] [OPÇÕES]\n"
+    "\n"
+    "Hospedeiro do plug-in financeiro velta_fin: abre o banco de dados, carrega o plug-in e\n"
+    "chama as suas operações, pela janela principal ou pela linha de comando.\n"
+    "\n"
+    "Comandos:\n"
+    "  gui [--db ARQUIVO]                      abre a janela principal \"Velta — Financeiro\"\n"
+    "  tour [--db ARQUIVO]                     roteiro sem tela: cria o banco de demonstração se faltar,\n"
+    "                                          lista os lotes pendentes e envia o primeiro para um\n"
+    "                                          arquivo de remessa em remessas/, ao lado do banco\n"
+    "  init --db ARQUIVO [--demo] [--scale N]  cria o banco de dados (com os dados de demonstração)\n"
+    "  sql --db ARQUIVO \"COMANDO SQL\"          executa um comando (dialeto Oracle) e lista as linhas\n"
+    "                                          separadas por tabulação, sob uma linha de cabeçalho\n"
+    "  batches --db ARQUIVO [--sent]           lista os lotes de cheques em custódia pendentes\n"
+    "                                          (com --sent, os enviados)\n"
+    "  remessa --db ARQUIVO --batch ID --out CAMINHO\n"
+    "                                          envia o lote pendente ID para o arquivo de remessa\n"
+    "                                          CAMINHO (nome do arquivo com até 21 caracteres)\n"
+    "\n"
+    "Sem comando: abre a janela quando há tela (DISPLAY ou WAYLAND_DISPLAY), senão faz o roteiro.\n"
+    "\n"
+    "Opções:\n"
+    "  --db ARQUIVO        banco de dados embutido (gui e tour: var/velta.db por padrão)\n"
+    "  --user NOME         usuário da sessão (padrão VELTA)\n"
+    "  --company N         empresa padrão da sessão (padrão 1)\n"
+    "  --language 1|2|3    idioma do plug-in: 1 português (padrão), 2 espanhol, 3 inglês\n"
+    "  --yes               responde Sim às confirmações do plug-in (linha de comando)\n"
+    "  --screenshot PASTA  gui: grava imagens das telas em PASTA e sai\n"
+    "  --help              esta ajuda\n"
+    "\n"
+    "Variáveis de ambiente:\n"
+    "  VELTA_PLUGIN        caminho do plug-in (padrão: ../lib/libvelta_fin.so a partir da pasta\n"
+    "                      do executável)\n"
+    "\n"
+    "Erros vão para a saída de erros, com estado de saída diferente de zero.\n";
+
+namespace {
+
+long long number(const std::string& option, const std::string& text, long long min, long long max) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw UsageError(option + " espera um número inteiro: " + text);
+    if (v < min || v > max)
+        throw UsageError(option + " deve estar entre " + std::to_string(min) + " e " + std::to_string(max) +
+                         ": " + text);
+    return v;
+}
+
+bool knownCommand(const std::string& c) {
+    for (const char* k : {"gui", "tour", "init", "sql", "batches", "remessa"})
+        if (c == k)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool batchGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size())
+                throw UsageError("falta o valor de " + a);
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--db") {
+            o.dbPath = value();
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--scale") {
+            o.scale = static_cast<int>(number(a, value(), 1, 10000));
+        } else if (a == "--sent") {
+            o.sent = true;
+        } else if (a == "--batch") {
+            o.batch = number(a, value(), 1, 2147483647);
+            batchGiven = true;
+        } else if (a == "--out") {
+            o.outPath = value();
+        } else if (a == "--user") {
+            o.user = value();
+            if (!validUserName(o.user))
+                throw UsageError("nome de usuário inválido: " + o.user);
+        } else if (a == "--company") {
+            o.company = static_cast<int>(number(a, value(), 1, 9999));
+        } else if (a == "--language") {
+            o.language = static_cast<int>(number(a, value(), 1, 3));
+        } else if (a == "--yes") {
+            o.yes = true;
+        } else if (a == "--screenshot") {
+            o.screenshotDir = value();
+        } else if (o.command.empty() && a.rfind("-", 0) != 0) {
+            if (!knownCommand(a))
+                throw UsageError("comando desconhecido: " + a);
+            o.command = a;
+        } else if (o.command == "sql" && o.statement.empty() && a.rfind("--", 0) != 0) {
+            o.statement = a;
+        } else {
+            throw UsageError("argumento desconhecido: " + a);
+        }
+    }
+    if (o.help)
+        return o;
+    if (o.command.empty() || o.command == "gui" || o.command == "tour") {
+        if (o.dbPath.empty())
+            o.dbPath = "var/velta.db";
+    } else if (o.dbPath.empty()) {
+        throw UsageError("informe o banco de dados com --db ARQUIVO");
+    }
+    if (o.command == "sql" && o.statement.empty())
+        throw UsageError("informe o comando SQL");
+    if (o.command == "remessa") {
+        if (!batchGiven)
+            throw UsageError("informe o lote com --batch ID");
+        if (o.outPath.empty())
+            throw UsageError("informe o arquivo de remessa com --out CAMINHO");
+    }
+    return o;
+}
+
+bool hasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v)
+            return true;
+    return false;
+}
+
+}  // namespace host

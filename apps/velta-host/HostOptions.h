@@ -1,0 +1,40 @@
+// The command line of velta-host: what to run and on which database.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+// Wrong use of the command line; main prints it with the usage text and exits with status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string command;  // empty: the window when there is a display, the tour otherwise
+    std::string dbPath;
+    std::string statement;      // sql
+    std::string outPath;        // remessa
+    std::string screenshotDir;  // gui
+    std::string user = "VELTA";
+    long long batch = 0;  // remessa; 0 when not given
+    int scale = 1;
+    int language = 1;
+    int company = 1;
+    bool demo = false;
+    bool sent = false;
+    bool yes = false;
+    bool help = false;
+};
+
+extern const char* const kUsage;
+
+// Throws UsageError.
+Options parseOptions(int argc, char** argv);
+
+// True when a graphical display is reachable (X11 or Wayland).
+bool hasDisplay();
+
+}  // namespace host

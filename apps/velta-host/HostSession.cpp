@@ -1,0 +1,90 @@
+#include "HostSession.h"
+
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "db/Query.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+
+namespace host {
+
+bool validUserName(const std::string& name) {
+    if (name.empty() || name.size() > 30 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '$' && c != '#')
+            return false;
+    return true;
+}
+
+bool HostSession::ensureDemoDatabase(const std::string& path, int scale) {
+    if (std::filesystem::exists(path))
+        return false;
+    auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
+    server::createDemoDatabase(path, scale);
+    return true;
+}
+
+HostSession::HostSession(SessionSettings settings) : settings_(std::move(settings)) {
+    if (!validUserName(settings_.user))
+        throw std::runtime_error("Nome de usuário inválido: " + settings_.user);
+    if (!std::filesystem::exists(settings_.dbPath))
+        throw std::runtime_error("O banco de dados não existe: " + settings_.dbPath);
+    conn_ = server::openDatabase(settings_.dbPath, settings_.user);
+    database_ = std::make_unique<db::Database>(kHostAlias);
+    database_->bindHandle(conn_.get());
+
+    // What the ERP sets at login; the plug-in, sharing the session, inherits it.
+    db::Query q(kHostAlias);
+    q.setSqlText("BEGIN VELTA.SET_NLS_PARAMETERS; END;");
+    q.execSql();
+    q.setSqlText("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;");
+    q.param("empresa").setAsFloat(settings_.company);
+    q.execSql();
+}
+
+HostSession::~HostSession() {
+    database_.reset();  // its datasets close before the connection goes
+    conn_.reset();
+}
+
+void HostSession::writeSessionRows() {
+    // Driver settings name this database, so a connection the library opens on its own reaches
+    // the same file as the same user. No password: the embedded server has none to give.
+    const std::pair<const char*, std::string> rows[] = {
+        {"LANGUAGE", std::to_string(settings_.language)},
+        {"DEFAULT COMPANY", std::to_string(settings_.company)},
+        {"SERVER NAME", std::filesystem::absolute(settings_.dbPath).string()},
+        {"USER NAME", settings_.user},
+    };
+    db::Transaction tx(*database_);
+    db::Query q(kHostAlias);
+    // Rows left by a run that never reached DBSync would come first and win.
+    q.setSqlText("DELETE FROM VELTA.VELTA_SESSION WHERE NAME LIKE '*BDE*%'");
+    q.execSql();
+    q.setSqlText(
+        "INSERT INTO VELTA.VELTA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:name, :c_value, :n_value)");
+    int order = 0;
+    for (const auto& [key, value] : rows) {
+        q.param("name").setAsString(std::string("*BDE*") + key);
+        q.param("c_value").setAsString(value);
+        q.param("n_value").setAsInteger(++order);
+        q.execSql();
+    }
+    tx.commit();
+}
+
+std::string HostSession::companyName() {
+    db::Query q(kHostAlias);
+    q.setSqlText("SELECT RAZAO_SOCIAL FROM VELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa");
+    q.param("empresa").setAsInteger(settings_.company);
+    q.open();
+    return q.isEmpty() ? std::string() : q.field("RAZAO_SOCIAL").asString();
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// The host's database session: the embedded database file, the host's own alias "Velta_Host"
+// bound to that connection, and the parameter rows the plug-in reads at DBSync.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/Database.h"
+#include "server/SqliteConnection.h"
+
+namespace host {
+
+inline constexpr const char* kHostAlias = "Velta_Host";
+
+struct SessionSettings {
+    std::string dbPath;
+    std::string user = "VELTA";
+    int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;
+};
+
+class HostSession {
+public:
+    // Opens the file (it must exist) and sets the session's company and national settings.
+    explicit HostSession(SessionSettings settings);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Creates the file with the demonstration data when it does not exist; true when it did.
+    static bool ensureDemoDatabase(const std::string& path, int scale = 1);
+
+    // Replaces the plug-in's parameter rows ("*BDE*" + key) with the current settings; the
+    // library reads and deletes them at DBSync, so call this before each DBSync.
+    void writeSessionRows();
+
+    const SessionSettings& settings() const { return settings_; }
+    void setLanguage(int language) { settings_.language = language; }
+
+    db::Connection* handle() { return conn_.get(); }
+    server::SqliteConnection& connection() { return *conn_; }
+    db::Database& database() { return *database_; }
+    std::string companyName();
+
+private:
+    SessionSettings settings_;
+    std::unique_ptr<server::SqliteConnection> conn_;
+    std::unique_ptr<db::Database> database_;
+};
+
+// A session user is an identifier (letters, digits, _ $ #, at most 30), as the server accepts.
+bool validUserName(const std::string& name);
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// The host's main window "Velta — Financeiro": menus that call the plug-in's exports and open the
+// host's custody screens, and a status bar naming the database and the user.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "HostSession.h"
+#include "PluginLoader.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class TF_RemessaCustodiaCheque;
+
+namespace host {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // plugin may be null when it failed to load: its menu items are then disabled.
+    MainWindow(HostSession& session, PluginLoader* plugin, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Menu actions, reachable for scripted runs.
+    QAction* Borderos1;
+    QAction* BorderosNaoModal1;
+    QAction* EnviarArquivoChequesCustodia1;
+    QAction* ArquivoRetornoCustodiaCheque1;
+    QAction* Sair1;
+
+    // The remittance screen, created on first use.
+    TF_RemessaCustodiaCheque* remessaScreen();
+
+protected:
+    // Closing the main window ends the program, also with modeless library windows still open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildCentral();
+    void Borderos1Click(bool modal);
+    void EnviarArquivoChequesCustodia1Click();
+    void ArquivoRetornoCustodiaCheque1Click();
+    void IdiomaClick(int language);
+    void refreshSummary();
+    // Runs a menu handler: errors go to a message box, the silent abort is dropped.
+    void handled(const std::function<void()>& fn);
+
+    HostSession& session_;
+    PluginLoader* plugin_;
+    QPointer<TF_RemessaCustodiaCheque> remessa_;
+    QLabel* lblPendentes_ = nullptr;
+    QLabel* lblIdioma_ = nullptr;
+    QActionGroup* idiomas_ = nullptr;
+};
+
+}  // namespace host

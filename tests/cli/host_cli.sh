@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Drives velta-host as a script would: a demo database, the batch lists, a remittance through the
+# plug-in, the refusals (with their Portuguese messages and exit status) and the headless tour.
+# Usage: host_cli.sh PATH/TO/velta-host
+set -u
+host=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+db=$work/velta.db
+
+fail() {
+    echo "FALHOU: $*" >&2
+    for f in "$work"/out "$work"/err; do
+        [ -f "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+# run EXPECTED_STATUS ARGS...: runs velta-host, keeping stdout and stderr.
+run() {
+    local expected=$1
+    shift
+    "$host" "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    if [ "$expected" = nonzero ]; then
+        [ "$status" -ne 0 ] || fail "esperava erro de: $*"
+    else
+        [ "$status" -eq "$expected" ] || fail "estado $status (esperava $expected) de: $*"
+    fi
+}
+# The status (column 4) of a batch in the listing, empty when it is not listed.
+status_of() { awk -F'\t' -v id="$1" 'NR > 1 && $1 == id { print $4 }' "$work/out"; }
+# Every line 250 characters followed by CR LF; prints the number of lines.
+check_records() {
+    LC_ALL=C awk '{ if (length($0) != 251 || substr($0, 251, 1) != "\r") bad = NR } END { if (bad) { print "linha " bad; exit 1 } print NR }' "$1"
+}
+
+run 0 --help
+grep -q '^Uso: velta-host' "$work/out" || fail "--help sem o uso"
+run 2 batches --db "$db" --bogus
+grep -q 'argumento desconhecido: --bogus' "$work/err" || fail "opção desconhecida sem mensagem"
+run 2 remessa --db "$db" --batch 3
+grep -q 'informe o arquivo de remessa' "$work/err" || fail "remessa sem --out sem mensagem"
+run nonzero batches --db "$db"
+grep -q 'O banco de dados não existe' "$work/err" || fail "banco ausente sem mensagem"
+
+run 0 init --db "$db" --demo
+run 0 batches --db "$db"
+head -1 "$work/out" | grep -q $'^ID_CUSTODIA_CHEQUE\tDATA\t' || fail "cabeçalho da lista de lotes"
+[ "$(status_of 3)" = P ] || fail "lote 3 não está pendente"
+[ "$(status_of 1)" = "" ] || fail "lote 1 (enviado) listado entre os pendentes"
+
+# Batch 3 holds five checks: header, five details, trailer.
+run 0 remessa --db "$db" --batch 3 --out "$work/CUST3.REM" --language 3
+grep -q "Arquivo de remessa gravado em $work/CUST3.REM" "$work/out" || fail "remessa não disse onde gravou"
+lines=$(check_records "$work/CUST3.REM") || fail "registros fora do formato: $lines"
+[ "$lines" -eq 7 ] || fail "esperava 7 registros, há $lines"
+head -c 1 "$work/CUST3.REM" | grep -q 0 || fail "o primeiro registro não é o cabeçalho"
+tail -n 1 "$work/CUST3.REM" | cut -c1,18-26 | grep -qx '9000000005' || fail "trailer sem a quantidade de cheques"
+
+run 0 batches --db "$db" --sent
+[ "$(status_of 3)" = E ] || fail "lote 3 não aparece entre os enviados"
+run 0 batches --db "$db"
+[ "$(status_of 3)" = "" ] || fail "lote 3 continua entre os pendentes"
+run 0 sql --db "$db" "SELECT USUARIO_ENVIO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3"
+[ "$(sed -n 2p "$work/out")" = VELTA ] || fail "lote 3 sem o usuário do envio"
+# The plug-in consumed the session rows the host left for it.
+run 0 sql --db "$db" "SELECT COUNT(*) N FROM VELTA.VELTA_SESSION WHERE NAME LIKE '*BDE*%'"
+[ "$(sed -n 2p "$work/out")" = 0 ] || fail "linhas de sessão não consumidas"
+
+# Refusals: nothing written, nothing stamped.
+run nonzero remessa --db "$db" --batch 3 --out "$work/OUTRA.REM"
+grep -q 'O lote 3 já foi enviado ao banco.' "$work/err" || fail "reenvio sem mensagem"
+run nonzero remessa --db "$db" --batch 999999 --out "$work/X.REM"
+grep -q 'Lote de cheques em custódia 999999 não encontrado.' "$work/err" || fail "lote inexistente sem mensagem"
+run nonzero remessa --db "$db" --batch 4 --out "$work/NOME_COM_22_CARACT.REM"
+grep -q 'O nome do arquivo não pode exceder 21 caracteres' "$work/err" || fail "nome longo sem mensagem"
+[ ! -e "$work/NOME_COM_22_CARACT.REM" ] || fail "arquivo de nome longo criado"
+run 0 batches --db "$db"
+[ "$(status_of 4)" = P ] || fail "lote 4 marcado apesar da recusa"
+VELTA_PLUGIN=$work/nada.so run nonzero remessa --db "$db" --batch 4 --out "$work/CUST4.REM"
+grep -q 'Plug-in não encontrado' "$work/err" || fail "plug-in ausente sem mensagem"
+
+# The run command's headless path: creates the database, sends the first pending batch.
+run 0 --db "$work/tour/velta.db"
+grep -q 'roteiro sem tela' "$work/out" || fail "sem tela e sem comando não fez o roteiro"
+file=$(sed -n 's/^Arquivo de remessa gravado em //p' "$work/out")
+case $file in "$work"/tour/remessas/CUST*.REM) ;; *) fail "roteiro gravou em lugar inesperado: $file" ;; esac
+check_records "$file" >/dev/null || fail "arquivo do roteiro fora do formato"
+echo "ok"
