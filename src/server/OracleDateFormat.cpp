@@ -21,12 +21,6 @@ namespace model {
     throw db::DatabaseError(buf + text, code);
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool portuguese(const std::string& language) {
     std::string l = upper(language);
     return l.find("PORTUGUESE") != std::string::npos || l.find("BRAZIL") != std::string::npos;

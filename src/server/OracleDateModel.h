@@ -3,13 +3,16 @@
 
 #include <string>
 #include <vector>
+#include "db/Text.h"
 
 namespace server::ora::model {
 
 constexpr long long kJulianOffset = 2415019;  // Julian day of 1899-12-30
 
 [[noreturn]] void fail(int code, const std::string& text);  // throws "ORA-<code>: <text>"
-std::string upper(std::string s);
+inline std::string upper(std::string_view s) {
+    return db::upperAscii(s);
+}
 bool portuguese(const std::string& language);  // NLS_DATE_LANGUAGE names Brazilian Portuguese
 
 extern const char* const kMonthsEn[12];

@@ -148,6 +148,23 @@ void greatestLeast(sqlite3_context* c, int n, sqlite3_value** a, bool greatest) 
     resultText(c, best);
 }
 
+// TRUNC and ROUND: a date with a unit ('MM', 'YYYY', ...) or a number with decimal places.
+void truncOrRound(sqlite3_context* c, int n, sqlite3_value** a, double (*onDate)(double, const std::string&),
+                  double (*onNumber)(double, int)) {
+    if (n < 1 || n > 2)
+        throw db::DatabaseError("ORA-00909: invalid number of arguments", 909);
+    if (anyNull(n, a))
+        return sqlite3_result_null(c);
+    if (n == 2 && sqlite3_value_type(a[1]) == SQLITE_TEXT) {
+        double places;
+        if (!ora::parsePlainNumber(rawText(a[1]), places))
+            return sqlite3_result_double(c, onDate(date(c, a[0]), rawText(a[1])));
+    }
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && n == 1)
+        return sqlite3_result_value(c, a[0]);
+    resultNumber(c, onNumber(number(c, a[0]), n == 2 ? static_cast<int>(integer(c, a[1])) : 0));
+}
+
 const Def kFunctions[] = {
     {"NVL", 2, ORA_FN(sqlite3_result_value(c, isNull(a[0]) ? a[1] : a[0]))},
     {"NVL2", 3, ORA_FN(sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]))},
@@ -203,34 +220,8 @@ const Def kFunctions[] = {
              return sqlite3_result_value(c, a[0]);
          resultNumber(c, ora::parseNumber(rawText(a[0]), nls(c), n > 1 ? rawText(a[1]) : std::string()));
      })},
-    {"TRUNC", -1, ORA_FN({
-         if (n < 1 || n > 2)
-             throw db::DatabaseError("ORA-00909: invalid number of arguments", 909);
-         if (anyNull(n, a))
-             return sqlite3_result_null(c);
-         if (n == 2 && sqlite3_value_type(a[1]) == SQLITE_TEXT) {
-             double places;
-             if (!ora::parsePlainNumber(rawText(a[1]), places))
-                 return sqlite3_result_double(c, ora::truncDate(date(c, a[0]), rawText(a[1])));
-         }
-         if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && n == 1)
-             return sqlite3_result_value(c, a[0]);
-         resultNumber(c, ora::truncDecimal(number(c, a[0]), n == 2 ? static_cast<int>(integer(c, a[1])) : 0));
-     })},
-    {"ROUND", -1, ORA_FN({
-         if (n < 1 || n > 2)
-             throw db::DatabaseError("ORA-00909: invalid number of arguments", 909);
-         if (anyNull(n, a))
-             return sqlite3_result_null(c);
-         if (n == 2 && sqlite3_value_type(a[1]) == SQLITE_TEXT) {
-             double places;
-             if (!ora::parsePlainNumber(rawText(a[1]), places))
-                 return sqlite3_result_double(c, ora::roundDate(date(c, a[0]), rawText(a[1])));
-         }
-         if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && n == 1)
-             return sqlite3_result_value(c, a[0]);
-         resultNumber(c, ora::roundDecimal(number(c, a[0]), n == 2 ? static_cast<int>(integer(c, a[1])) : 0));
-     })},
+    {"TRUNC", -1, ORA_FN(truncOrRound(c, n, a, ora::truncDate, ora::truncDecimal))},
+    {"ROUND", -1, ORA_FN(truncOrRound(c, n, a, ora::roundDate, ora::roundDecimal))},
     {"MOD", 2, ORA_FN({
          if (anyNull(n, a))
              return sqlite3_result_null(c);

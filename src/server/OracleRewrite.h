@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "db/Text.h"
 
 #include "db/DatabaseError.h"
 #include "server/OracleDialect.h"
@@ -11,7 +12,9 @@ namespace server::rewrite {
 
 using Tokens = std::vector<SqlToken>;
 
-std::string upper(std::string s);
+inline std::string upper(std::string_view s) {
+    return db::upperAscii(s);
+}
 bool sameWord(const std::string& a, const char* upperWord);
 
 inline bool isWord(const SqlToken& t, const char* upperWord) {

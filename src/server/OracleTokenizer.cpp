@@ -9,12 +9,6 @@ namespace server {
 
 namespace rewrite {
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool sameWord(const std::string& a, const char* upperWord) {
     std::size_t i = 0;
     for (; i < a.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/SqlParams.h"
+#include "db/Text.h"
 #include "server/OracleFunctions.h"
 #include "server/Routines.h"
 #include "server/SqliteConnection.h"
@@ -12,16 +13,11 @@ namespace server {
 
 namespace {
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
-
 db::Value permissao(SqliteConnection& conn, const char* column) {
     // The column name is one of three constants, never input.
     return conn.scalar(
         std::string("SELECT ") + column + " FROM VELTA.PERMISSAO_USUARIO WHERE UPPER(USUARIO) = :1",
-        {upper(conn.user())});
+        {db::upperAscii(conn.user())});
 }
 
 db::Value permissaoEmpresa(SqliteConnection& conn, const db::Value& codigo) {
@@ -30,7 +26,7 @@ db::Value permissaoEmpresa(SqliteConnection& conn, const db::Value& codigo) {
     if (conn.scalar("SELECT COUNT(1) FROM VELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1", {codigo}).asInt() ==
         0)
         return 0;
-    std::string user = upper(conn.user());
+    std::string user = db::upperAscii(conn.user());
     // A user without rows may work with every company.
     if (conn.scalar("SELECT COUNT(1) FROM VELTA.USUARIO_EMPRESA WHERE UPPER(USUARIO) = :1", {user}).asInt() ==
         0)

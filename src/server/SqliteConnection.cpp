@@ -1,4 +1,5 @@
 #include "server/SqliteConnection.h"
+#include "db/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@
 namespace server {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 db::DatabaseError unknownSequence(const std::string& name) {
     return db::DatabaseError("ORA-02289: sequence does not exist (" + name + ")", 2289);
@@ -109,7 +104,7 @@ db::Value SqliteConnection::Impl::sessionSetting(const std::string& name) const 
 
 // Oracle sequences ignore rollbacks: the connection remembers the highest number it handed out.
 long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
-    std::string name = upper(sequence);
+    std::string name = db::upperAscii(sequence);
     sqlite3* db = core->db;
     if (!sequenceRead &&
         sqlite3_prepare_v3(db, "SELECT LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1", -1,
@@ -149,7 +144,7 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
 }
 
 long long SqliteConnection::Impl::currentValue(const std::string& sequence) {
-    std::string name = upper(sequence);
+    std::string name = db::upperAscii(sequence);
     auto it = sequenceCurrent.find(name);
     if (it == sequenceCurrent.end())
         throw db::DatabaseError("ORA-08002: sequence " + name + ".CURRVAL is not yet defined in this session",
@@ -166,7 +161,7 @@ std::vector<db::ProcedureParam> SqliteConnection::Impl::procedureParams(const st
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, const std::string& user) {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
-    c->user_ = upper(user);
+    c->user_ = db::upperAscii(user);
     // A session belongs to one thread (the host's UI thread), so SQLite's per-call locking is
     // pure overhead on every column read.
     int rc = sqlite3_open_v2(path.c_str(), &c->db_,
@@ -234,11 +229,11 @@ std::string SqliteConnection::user() const {
 }
 
 db::Value SqliteConnection::sessionValue(const std::string& name) const {
-    return impl_->sessionSetting(upper(name));
+    return impl_->sessionSetting(db::upperAscii(name));
 }
 
 void SqliteConnection::setSessionValue(const std::string& name, db::Value v) {
-    impl_->session[upper(name)] = std::move(v);
+    impl_->session[db::upperAscii(name)] = std::move(v);
 }
 
 void SqliteConnection::exec(const std::string& sql, const std::vector<db::Value>& params) {

@@ -2,17 +2,12 @@
 #include <cctype>
 #include <cstdint>
 
+#include "db/Text.h"
 #include "server/SqliteInternals.h"
 
 namespace server {
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 [[noreturn]] void plsError(const std::string& text) {
     throw db::DatabaseError("ORA-06550: line 1, column 1:\n" + text, 6550);
@@ -100,18 +95,18 @@ void callStoredFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 std::vector<db::ProcedureParam> SqliteConnection::describeProcedure(const std::string& name) {
-    auto it = impl_->procedures.find(upper(name));
+    auto it = impl_->procedures.find(db::upperAscii(name));
     if (it == impl_->procedures.end())
-        plsError("PLS-00201: identifier '" + upper(name) + "' must be declared");
+        plsError("PLS-00201: identifier '" + db::upperAscii(name) + "' must be declared");
     return it->second.params;
 }
 
 void SqliteConnection::callProcedure(const std::string& name, std::vector<db::Value>& args) {
-    auto it = impl_->procedures.find(upper(name));
+    auto it = impl_->procedures.find(db::upperAscii(name));
     if (it == impl_->procedures.end())
-        plsError("PLS-00201: identifier '" + upper(name) + "' must be declared");
+        plsError("PLS-00201: identifier '" + db::upperAscii(name) + "' must be declared");
     if (args.size() != it->second.params.size())
-        plsError("PLS-00306: wrong number or types of arguments in call to '" + upper(name) + "'");
+        plsError("PLS-00306: wrong number or types of arguments in call to '" + db::upperAscii(name) + "'");
     StoredProcedure fn = it->second.fn;  // the registry may change while it runs
     try {
         fn(*this, args);
@@ -124,7 +119,7 @@ void SqliteConnection::callProcedure(const std::string& name, std::vector<db::Va
 }
 
 void SqliteConnection::registerFunction(const std::string& name, int nArgs, StoredFunction fn) {
-    std::string u = upper(name);
+    std::string u = db::upperAscii(name);
     auto* data = new FunctionData{this, impl_->core, std::move(fn)};
     int rc = sqlite3_create_function_v2(db_, mangleRoutineName(u).c_str(), nArgs, SQLITE_UTF8, data,
                                         callStoredFunction, nullptr, nullptr,
@@ -138,17 +133,17 @@ void SqliteConnection::registerFunction(const std::string& name, int nArgs, Stor
 void SqliteConnection::registerProcedure(const std::string& name, std::vector<db::ProcedureParam> params,
                                          StoredProcedure fn) {
     for (db::ProcedureParam& p : params)
-        p.name = upper(p.name);
-    impl_->procedures[upper(name)] = Impl::Procedure{std::move(params), std::move(fn)};
+        p.name = db::upperAscii(p.name);
+    impl_->procedures[db::upperAscii(name)] = Impl::Procedure{std::move(params), std::move(fn)};
     impl_->cache.clear();
 }
 
 bool SqliteConnection::isFunction(const std::string& name) const {
-    return impl_->hasFunction(upper(name));
+    return impl_->hasFunction(db::upperAscii(name));
 }
 
 bool SqliteConnection::isProcedure(const std::string& name) const {
-    return impl_->hasProcedure(upper(name));
+    return impl_->hasProcedure(db::upperAscii(name));
 }
 
 }  // namespace server
