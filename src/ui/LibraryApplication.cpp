@@ -109,7 +109,10 @@ void LibraryApplication::handleException(std::exception_ptr error, QObject* send
             hook_(error, sender);
             return;
         } catch (...) {
-            qCritical("velta_fin: the exception handler failed; showing the default error box");
+            // The handler's own failure (its translation query, say) is what the default box shows.
+            error = std::current_exception();
+            if (isAbort(error))
+                return;
         }
     }
     showDefaultError(error);

@@ -67,10 +67,11 @@ TEST_F(LibraryApplicationTest, WithoutAHookErrorsGoToTheDefaultErrorBox) {
     EXPECT_EQ(dialogs.shown().size(), 1);
 }
 
-TEST_F(LibraryApplicationTest, AFailingHookFallsBackToTheDefaultBoxAndNothingEscapes) {
+TEST_F(LibraryApplicationTest, AFailingHookShowsItsOwnErrorInTheDefaultBoxAndNothingEscapes) {
+    // The handler's failure (say its translation query) is the error the platform shows.
     app->setExceptionHook([](std::exception_ptr, QObject*) { throw std::logic_error("hook"); });
     ui::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("Falhou"), ui::MsgIcon::Error);
+    dialogs.expect(QStringLiteral("hook"), ui::MsgIcon::Error);
     EXPECT_NO_THROW(ui::guard([] { throw std::runtime_error("Falhou"); })());
     EXPECT_TRUE(dialogs.pending().isEmpty());
 }

@@ -1,0 +1,64 @@
+#include "framework/C_Form5.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+
+#include "ui/Guard.h"
+
+TF_Single_Form5::TF_Single_Form5(QWidget* AOwner) : TF_Global_Form5(AOwner) {
+    setObjectName(QStringLiteral("F_Single_Form5"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    KeyPreview = true;
+
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Sair->setIconSize(QSize(12, 12));
+    connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(B_Sair); }, this));
+
+    PopupMenu3 = new ui::TPopupMenu(QStringLiteral("PopupMenu3"), this);
+    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu3->popup(mapToGlobal(p)); });
+
+    OnKeyPress = [this](QObject* s, char& k) { FormKeyPress(s, k); };
+    FormCreate(this);
+}
+
+void TF_Single_Form5::FormCreate(QObject*) {
+    QApplication::processEvents();
+}
+
+void TF_Single_Form5::FormKeyPress(QObject*, char& Key) {
+    EnterComoTab(this, Key);
+}
+
+void TF_Single_Form5::B_SairClick(QObject*) {
+    Close();
+}
+
+void TF_Single_Form5::Sair1Click(QObject*) {
+    B_Sair->click();
+}
+
+void EnterComoTab(QWidget* Form, char& Key) {
+    if (Key != '\r')
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && typeid(*focused) == typeid(ui::TDBGrid)) {
+        auto* grid = static_cast<ui::TDBGrid*>(focused);
+        const int n = grid->columnCount();
+        if (n > 0)
+            grid->setSelectedIndex(grid->selectedIndex() + 1 < n ? grid->selectedIndex() + 1 : 0);
+        return;
+    }
+    if (focused && qobject_cast<QPlainTextEdit*>(focused))
+        return;
+    Key = 0;
+    ui::SelectNext(Form);
+}

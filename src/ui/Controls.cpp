@@ -1,0 +1,441 @@
+#include "ui/Controls.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "db/Field.h"
+#include "db/Query.h"
+#include "ui/DataSource.h"
+#include "ui/DatasetModel.h"
+#include "ui/Guard.h"
+
+namespace ui {
+
+QColor clWhite() {
+    return QColor(Qt::white);
+}
+
+QColor clMenu() {
+    // The platform's menu background (a light grey on the desktops the users have).
+    return QColor(0xF0, 0xF0, 0xF0);
+}
+
+QColor controlColor(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
+
+void setControlColor(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+bool tabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void setTabStop(QWidget* w, bool on) {
+    w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+std::vector<QWidget*> childControls(QWidget* container) {
+    std::vector<QWidget*> out;
+    if (!container || dynamic_cast<TControl*>(container))
+        return out;
+    for (QObject* child : container->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !w->objectName().startsWith(QLatin1String("qt_")))
+            out.push_back(w);
+    }
+    return out;
+}
+
+// ---- FieldLink
+
+FieldLink::FieldLink(QWidget* control, std::function<void(const QString&)> show,
+                     std::function<QString()> read)
+    : control_(control), show_(std::move(show)), read_(std::move(read)) {}
+
+void FieldLink::setDataSource(DataSource* source) {
+    source_ = source;
+    setDataset(source ? source->dataSet() : nullptr);
+    refresh();
+}
+
+void FieldLink::setDataField(const std::string& name) {
+    fieldName_ = name;
+    refresh();
+}
+
+db::Field* FieldLink::field() const {
+    db::Query* q = dataset();
+    return q && q->active() && !fieldName_.empty() ? q->findField(fieldName_) : nullptr;
+}
+
+void FieldLink::edited() {
+    if (showing_)
+        return;
+    db::Query* q = dataset();
+    if (q && q->active() && q->state() == db::DatasetState::Browse && q->canModify()) {
+        showing_ = true;  // edit() refreshes the controls; keep what the user typed
+        const QString typed = read_();
+        try {
+            q->edit();
+        } catch (...) {
+            showing_ = false;
+            throw;
+        }
+        show_(typed);
+        showing_ = false;
+    }
+    pending_ = true;
+}
+
+void FieldLink::updateRecord() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    db::Field* f = field();
+    if (!f)
+        return;
+    db::Query& q = f->dataset();
+    if (q.state() != db::DatasetState::Edit && q.state() != db::DatasetState::Insert)
+        return;
+    const QString text = read_();
+    if (QString::fromStdString(f->editText()) == text)
+        return;
+    f->setEditText(text.toStdString());
+}
+
+void FieldLink::refresh() {
+    if (showing_)
+        return;
+    showing_ = true;
+    pending_ = false;
+    db::Field* f = field();
+    QString text;
+    if (f && !f->dataset().isEmpty())
+        text = QString::fromStdString(control_->hasFocus() ? f->editText() : f->displayText());
+    show_(text);
+    showing_ = false;
+}
+
+void FieldLink::recordChanged(db::Field* f) {
+    if (!f || f->name() == fieldName_ || (field() && f == field()))
+        refresh();
+}
+
+void flushFocusedControl() {
+    if (auto* d = dynamic_cast<DataAware*>(QApplication::focusWidget()))
+        d->link().updateRecord();
+}
+
+// ---- edits
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+TDBEdit::TDBEdit(QWidget* parent)
+    : QLineEdit(parent),
+      link_(
+          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
+    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!link_.pending())
+        link_.refresh();  // the typing form of the value
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    guard([this] {
+        link_.updateRecord();
+        link_.refresh();
+        if (OnExit)
+            OnExit(this);
+    }, this)();
+}
+
+TDBMemo::TDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent),
+      link_(
+          this, [this](const QString& t) { setPlainText(t); }, [this] { return toPlainText(); }) {
+    connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    guard([this] { link_.updateRecord(); }, this)();
+}
+
+TcxDateEdit::TcxDateEdit(QWidget* parent) : QLineEdit(parent) {
+    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+}
+
+TcxDBDateEdit::TcxDBDateEdit(QWidget* parent)
+    : TcxDateEdit(parent),
+      link_(
+          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
+    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
+}
+
+void TcxDBDateEdit::focusOutEvent(QFocusEvent* e) {
+    TcxDateEdit::focusOutEvent(e);
+    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
+}
+
+TDBDateEdit::TDBDateEdit(QWidget* parent)
+    : QLineEdit(parent),
+      link_(
+          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
+    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
+}
+
+void TDBDateEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
+}
+
+TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent)
+    : QLineEdit(parent),
+      link_(
+          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
+    setAlignment(Qt::AlignRight);
+    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
+}
+
+void TcxDBCalcEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
+}
+
+TcxDBMemo::TcxDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent),
+      link_(
+          this, [this](const QString& t) { setPlainText(t); }, [this] { return toPlainText(); }) {
+    connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
+}
+
+void TcxDBMemo::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    guard([this] { link_.updateRecord(); }, this)();
+}
+
+// ---- combo boxes
+
+ReadOnlyCombo::ReadOnlyCombo(QWidget* parent) : QComboBox(parent) {}
+
+void ReadOnlyCombo::setReadOnly(bool on) {
+    readOnly_ = on;
+}
+
+void ReadOnlyCombo::mousePressEvent(QMouseEvent* e) {
+    if (readOnly_)
+        e->accept();
+    else
+        QComboBox::mousePressEvent(e);
+}
+
+void ReadOnlyCombo::keyPressEvent(QKeyEvent* e) {
+    const bool moves = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab ||
+                       e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (readOnly_ && !moves)
+        e->accept();
+    else
+        QComboBox::keyPressEvent(e);
+}
+
+void ReadOnlyCombo::wheelEvent(QWheelEvent* e) {
+    if (readOnly_)
+        e->accept();
+    else
+        QComboBox::wheelEvent(e);
+}
+
+void ReadOnlyCombo::showPopup() {
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+TDBComboBox::TDBComboBox(QWidget* parent)
+    : ReadOnlyCombo(parent),
+      link_(
+          this, [this](const QString& t) { setCurrentIndex(findText(t)); },
+          [this] { return currentText(); }) {
+    connect(this, &QComboBox::activated, this, guard([this] {
+                link_.edited();
+                link_.updateRecord();
+            }, this));
+}
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
+    : ReadOnlyCombo(parent),
+      link_(
+          this, [this](const QString& key) { showKey(key); },
+          [this] {
+              const int i = currentIndex();
+              return i >= 0 && i < keys_.size() ? keys_[i] : QString();
+          }) {
+    connect(this, &QComboBox::activated, this, guard([this] {
+                link_.edited();
+                link_.updateRecord();
+            }, this));
+}
+
+void TDBLookupComboBox::setList(db::Query* list, const std::string& keyField, const std::string& listField) {
+    clear();
+    keys_.clear();
+    if (list && list->active()) {
+        const int k = list->field(keyField).index();
+        const int t = list->field(listField).index();
+        for (int r = 0; r < list->recordCount(); ++r) {
+            keys_ << QString::fromStdString(list->valueAt(r, k).asString());
+            addItem(QString::fromStdString(list->valueAt(r, t).asString()));
+        }
+    }
+    link_.refresh();
+}
+
+void TDBLookupComboBox::showKey(const QString& key) {
+    db::Field* f = link_.field();
+    // The key as the field holds it, not as it is displayed.
+    const QString raw = f && !f->dataset().isEmpty() ? QString::fromStdString(f->asString()) : key;
+    setCurrentIndex(static_cast<int>(keys_.indexOf(raw)));
+}
+
+// ---- buttons, groups
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QToolButton(parent) {
+    setText(caption);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+    new QVBoxLayout(this);
+}
+
+void TRadioGroup::setItems(const QStringList& items) {
+    for (QRadioButton* b : findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
+        delete b;
+    for (const QString& text : items) {
+        auto* b = new QRadioButton(text, this);
+        layout()->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, guard([this] {
+                    if (OnClick)
+                        OnClick(this);
+                }, this));
+    }
+}
+
+int TRadioGroup::itemIndex() const {
+    const auto buttons = findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TRadioGroup::setItemIndex(int i) {
+    const auto buttons = findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (i >= 0 && i < buttons.size())
+        buttons[i]->setChecked(true);
+}
+
+// ---- grid
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    connect(model_, &DatasetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+    });
+    connect(this, &QTableView::clicked, this, guard([this](const QModelIndex& index) {
+                db::Query* q = model_->dataset();
+                if (q && q->active() && index.isValid())
+                    q->setRecNo(index.row() + 1);
+            }, this));
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::setDataSource(DataSource* s) {
+    source_ = s;
+    model_->setDataset(s ? s->dataSet() : nullptr);
+}
+
+int TDBGrid::selectedIndex() const {
+    return std::max(0, currentIndex().column());
+}
+
+void TDBGrid::setSelectedIndex(int column) {
+    const int row = std::max(0, currentIndex().row());
+    setCurrentIndex(model_->index(row, column));
+    if (!currentIndex().isValid() || currentIndex().column() != column) {
+        // An empty grid still keeps the column chosen.
+        selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+    }
+}
+
+int TDBGrid::columnCount() const {
+    return model_->columnCount();
+}
+
+// ---- menus
+
+TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent) : QAction(caption, parent) {
+    setObjectName(name);
+    connect(this, &QAction::triggered, this, guard([this] {
+                if (OnClick)
+                    OnClick(this);
+            }, this));
+}
+
+void TMenuItem::Click() {
+    if (isEnabled())
+        trigger();
+}
+
+TPopupMenu::TPopupMenu(const QString& name, QWidget* owner) : QMenu(owner), owner_(owner) {
+    setObjectName(name);
+}
+
+TMenuItem* TPopupMenu::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut) {
+    auto* item = new TMenuItem(name, caption, this);
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        owner_->addAction(item);
+    }
+    addAction(item);
+    return item;
+}
+
+void TPopupMenu::addSeparatorItem(const QString& name) {
+    QAction* s = addSeparator();
+    s->setObjectName(name);
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
+
+TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+}  // namespace ui

@@ -1,0 +1,360 @@
+// The platform controls the forms are built from. Each kind is its own class so that a rule on
+// "exactly this kind" is an exact-class test and a rule on "this kind or derived" a dynamic_cast.
+// Data-aware kinds (TDB..., TcxDB...) show one field of a DataSource's dataset and write typed text
+// back to it when they lose the focus or the dataset posts.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataLink.h"
+
+namespace db {
+class Field;
+class Query;
+}  // namespace db
+
+namespace ui {
+
+class DataSource;
+class DatasetModel;
+
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// System colours: white, and the menu background the read-only look uses.
+QColor clWhite();
+QColor clMenu();
+
+// The background colour of an edit-like control (its palette's base).
+QColor controlColor(const QWidget* w);
+void setControlColor(QWidget* w, const QColor& c);
+// Reached with the Tab key.
+bool tabStop(const QWidget* w);
+void setTabStop(QWidget* w, bool on);
+
+// Marker of the library's own control kinds: none of them has child controls of its own (their Qt
+// parts are not controls).
+class TControl {
+public:
+    virtual ~TControl() = default;
+};
+
+// The child controls of a container, in creation order (Qt's private parts left out).
+std::vector<QWidget*> childControls(QWidget* container);
+
+// The common edit base: every single- or multi-line edit box.
+class TCustomEdit : public TControl {};
+
+// The link of a data-aware control to its field. show() puts the field's text in the control;
+// read() gives the control's text for the field.
+class FieldLink : public db::DataLink {
+public:
+    FieldLink(QWidget* control, std::function<void(const QString&)> show, std::function<QString()> read);
+
+    DataSource* dataSource() const { return source_; }
+    void setDataSource(DataSource* source);
+    const std::string& dataField() const { return fieldName_; }
+    void setDataField(const std::string& name);
+    db::Field* field() const;
+
+    // The user typed: the dataset goes into edit state (when it can) and the text is pending.
+    void edited();
+    bool pending() const { return pending_; }
+    // Writes a pending text into the field (typed-text rules of the field's type).
+    void updateRecord();
+    // Shows the field again (display text, or the editing text while the control has the focus).
+    void refresh();
+
+private:
+    void activeChanged() override { refresh(); }
+    void datasetChanged() override { refresh(); }
+    void recordChanged(db::Field* f) override;
+    void stateChanged() override {}
+    void updateData() override { updateRecord(); }
+
+    QWidget* control_;
+    std::function<void(const QString&)> show_;
+    std::function<QString()> read_;
+    DataSource* source_ = nullptr;
+    std::string fieldName_;
+    bool pending_ = false;
+    bool showing_ = false;
+};
+
+// What every data-aware control has: its field link.
+class DataAware {
+public:
+    virtual ~DataAware() = default;
+    virtual FieldLink& link() = 0;
+};
+
+// Writes the text still pending in the focused data-aware control (if any) into its field.
+void flushFocusedControl();
+
+class TEdit : public QLineEdit, public TCustomEdit {
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+};
+
+class TMemo : public QPlainTextEdit, public TCustomEdit {
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+};
+
+// The data-aware single-line edit. OnExit runs after the typed text reached the field.
+class TDBEdit : public QLineEdit, public TCustomEdit, public DataAware {
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+    TNotifyEvent OnExit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+class TDBMemo : public QPlainTextEdit, public TCustomEdit, public DataAware {
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+// Editors of the grid suite keep read-only in their properties and the colour in their style.
+class CxEditor {
+public:
+    virtual ~CxEditor() = default;
+    virtual bool propertiesReadOnly() const = 0;
+    virtual void setPropertiesReadOnly(bool on) = 0;
+    virtual QColor styleColor() const = 0;
+    virtual void setStyleColor(const QColor& c) = 0;
+};
+
+// A date typed as dd/mm/yyyy.
+class TcxDateEdit : public QLineEdit, public TControl, public CxEditor {
+public:
+    explicit TcxDateEdit(QWidget* parent = nullptr);
+    bool propertiesReadOnly() const override { return isReadOnly(); }
+    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
+    QColor styleColor() const override { return controlColor(this); }
+    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
+};
+
+class TcxDBDateEdit : public TcxDateEdit, public DataAware {
+public:
+    explicit TcxDBDateEdit(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+class TDBDateEdit : public QLineEdit, public TControl, public DataAware {
+public:
+    explicit TDBDateEdit(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+class TcxDBCalcEdit : public QLineEdit, public TControl, public CxEditor, public DataAware {
+public:
+    explicit TcxDBCalcEdit(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+    bool propertiesReadOnly() const override { return isReadOnly(); }
+    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
+    QColor styleColor() const override { return controlColor(this); }
+    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+class TcxDBMemo : public QPlainTextEdit, public TControl, public CxEditor, public DataAware {
+public:
+    explicit TcxDBMemo(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+    bool propertiesReadOnly() const override { return isReadOnly(); }
+    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
+    QColor styleColor() const override { return controlColor(this); }
+    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+// A combo box that can be made read-only (Qt's has no such state): it then takes no input.
+class ReadOnlyCombo : public QComboBox, public TControl {
+public:
+    explicit ReadOnlyCombo(QWidget* parent = nullptr);
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void showPopup() override;
+
+private:
+    bool readOnly_ = false;
+};
+
+// A fixed list of texts; the chosen text is the field's value.
+class TDBComboBox : public ReadOnlyCombo, public DataAware {
+public:
+    explicit TDBComboBox(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+
+private:
+    FieldLink link_;
+};
+
+// The field holds a key of a list dataset; the list's text column is shown.
+class TDBLookupComboBox : public ReadOnlyCombo, public DataAware {
+public:
+    explicit TDBLookupComboBox(QWidget* parent = nullptr);
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+    // Reads the list (key and text of every row of the open dataset).
+    void setList(db::Query* list, const std::string& keyField, const std::string& listField);
+
+private:
+    void showKey(const QString& key);
+    FieldLink link_;
+    QStringList keys_;
+};
+
+class TButton : public QPushButton, public TControl {
+public:
+    explicit TButton(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+// A flat tool bar button.
+class TSpeedButton : public QToolButton, public TControl {
+public:
+    explicit TSpeedButton(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+class TCheckBox : public QCheckBox, public TControl {
+public:
+    explicit TCheckBox(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+// A framed group of choices; ItemIndex -1 when none is chosen. Its buttons are its own parts.
+class TRadioGroup : public QGroupBox, public TControl {
+public:
+    explicit TRadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
+    void setItems(const QStringList& items);
+    int itemIndex() const;
+    void setItemIndex(int i);
+    TNotifyEvent OnClick;
+};
+
+class TcxRadioGroup : public TRadioGroup {
+public:
+    using TRadioGroup::TRadioGroup;
+};
+
+// The data-aware grid over a DataSource: selected column, read-only state, one row per record that
+// follows the dataset's current row.
+class TDBGrid : public QTableView, public TControl {
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+    void setDataSource(DataSource* s);
+    DataSource* dataSource() const { return source_; }
+    DatasetModel* model() const { return model_; }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    int selectedIndex() const;
+    void setSelectedIndex(int column);
+    int columnCount() const;
+
+private:
+    DataSource* source_ = nullptr;
+    DatasetModel* model_;
+    bool readOnly_ = false;
+};
+
+// A menu item: a QAction with the platform's name; Click() runs OnClick as a user's click would.
+class TMenuItem : public QAction {
+public:
+    explicit TMenuItem(const QString& name, const QString& caption, QObject* parent);
+    void Click();
+    TNotifyEvent OnClick;
+};
+
+// A popup menu whose items' shortcuts work anywhere on the widget it belongs to.
+class TPopupMenu : public QMenu {
+public:
+    explicit TPopupMenu(const QString& name, QWidget* owner);
+    TMenuItem* addItem(const QString& name, const QString& caption, const QKeySequence& shortcut = {});
+    void addSeparatorItem(const QString& name);
+
+private:
+    QWidget* owner_;
+};
+
+class TPanel : public QFrame {
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+};
+
+class TLabel : public QLabel, public TControl {
+public:
+    explicit TLabel(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+// A fresh embedded database with the whole schema, bound to the alias "Data_Base" as the library's
+// session is; tests add their own fixture rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "server/Schema.h"
+#include "server/SqliteConnection.h"
+
+namespace testsupport {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { openSession("VELTA"); }
+    void TearDown() override {
+        database.reset();
+        conn.reset();
+    }
+
+    void openSession(const std::string& user) {
+        database.reset();
+        conn = server::SqliteConnection::open(":memory:", user);
+        server::createSchema(*conn);
+        database = std::make_unique<db::Database>("Data_Base");
+        database->bindHandle(conn.get());
+    }
+
+    void exec(const std::string& sql, const std::vector<db::Value>& params = {}) { conn->exec(sql, params); }
+    db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {}) {
+        return conn->scalar(sql, params);
+    }
+    long long count(const std::string& table) { return scalar("SELECT COUNT(1) FROM " + table).asInt(); }
+
+    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Database> database;
+};
+
+}  // namespace testsupport
