@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/U_Erro.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -80,9 +81,13 @@ void StartUp() {
     Application = new ui::LibraryApplication();
     db::Database::setConnectionFactory(&OpenOwnConnection);
     // 1. The grid layer needs no start-up call of its own.
-    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
-    //    F_PesquisaGlobal5Report and the error form F_Erro are created here, owned by Application,
-    //    once their units exist.
+    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
+    //    F_PesquisaGlobal5Report are created here too once their units exist; then the error form.
+    //    Forms need the window handle, which DBSync makes when the host has none yet.
+    if (ui::LibraryApplication::hasWindowHandle()) {
+        F_Erro = new TF_Erro();
+        Application->own(F_Erro);
+    }
     // 3. The data module, last.
     DataModule_Library = new TDataModule_Library(Application);
     // 4.
@@ -94,8 +99,16 @@ void DBSync(db::Connection* DBHandle) {
     requireLoaded();
     // 1.
     Application->ensureWindowHandle();
-    // 2. F_Erro's Translate becomes the exception hook here once the error form exists; until then
-    //    errors of library forms go to the default error box.
+    // 2.
+    if (!F_Erro && ui::LibraryApplication::hasWindowHandle()) {
+        F_Erro = new TF_Erro();
+        Application->own(F_Erro);
+    }
+    Application->setExceptionHook([](std::exception_ptr error, QObject* sender) {
+        if (!F_Erro)
+            std::rethrow_exception(error);  // shown by the default box
+        F_Erro->Translate(sender, error);
+    });
     // 3.
     db::Database& database = DataModule_Library->Database1;
     database.closeDatasets();
@@ -135,8 +148,12 @@ void ex_retorno_custodia_cheque_bradesco(TF_RetornoCustodiaChequeDetalhe** Form)
 void LibExit() {
     if (g_state == State::NotLoaded || g_state == State::ShutDown)
         return;
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_Erro are freed here first, each
-    // variable cleared before its object goes, once their units exist.
+    // The search dialogs are freed here too once their units exist; each variable is cleared
+    // before its object goes.
+    Application->setExceptionHook(nullptr);
+    TF_Erro* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
     TDataModule_Library* module = DataModule_Library;
     DataModule_Library = nullptr;
     delete module;

@@ -158,6 +158,9 @@ void TDBEdit::focusInEvent(QFocusEvent* e) {
 
 void TDBEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    // Leaving the window (another window, a popup, closing) is not leaving the control.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     guard([this] {
         link_.updateRecord();
         link_.refresh();

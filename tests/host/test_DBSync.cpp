@@ -1,7 +1,11 @@
 // Binding the library to the host: the session rows, the language, the nil handle, LibExit.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "LibraryFixture.h"
+#include "common/U_Erro.h"
+#include "ui/Guard.h"
 
 namespace {
 
@@ -101,6 +105,36 @@ TEST_F(DBSyncTest, ExportsNotInThisVersionRaiseAClearError) {
         }
     }
     EXPECT_THROW(library::ex_remessa_custodia_cheque_bradesco(nullptr), std::invalid_argument);
+}
+
+TEST_F(DBSyncTest, ErrorsOfLibraryFormsReachTheErrorFormFromDBSyncToLibExit) {
+    const std::string raw = "ORA-00001: unique constraint (VELTA_FIN.PK_BANCO) violated";
+    auto raise = [&] { ui::guard([&] { throw db::DatabaseError(raw, 1); })(); };
+    {
+        ui::ScriptedDialogs dialogs;  // before DBSync: the default box with the raw text
+        dialogs.expect(QString::fromStdString(raw), ui::MsgIcon::Error);
+        raise();
+        EXPECT_TRUE(dialogs.pending().isEmpty());
+    }
+    library::DBSync(host.get());
+    ASSERT_NE(F_Erro, nullptr);
+    QString shown;
+    QTimer::singleShot(0, F_Erro, [&] {
+        shown = F_Erro->Memo1->toPlainText();
+        F_Erro->SpeedButton1->click();
+    });
+    raise();
+    EXPECT_EQ(shown.toStdString(), server::mensagemErro(raw));
+    EXPECT_EQ(F_Erro->sMensagemTecnica.toStdString(), raw);
+
+    QPointer<TF_Erro> erro = F_Erro;
+    library::LibExit();
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_TRUE(erro.isNull());
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QString::fromStdString(raw), ui::MsgIcon::Error);
+    raise();
+    EXPECT_TRUE(dialogs.pending().isEmpty());
 }
 
 TEST_F(DBSyncTest, LibExitFreesTheSessionAndEndsTheExports) {
