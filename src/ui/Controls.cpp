@@ -122,7 +122,9 @@ void FieldLink::refresh() {
     db::Field* f = field();
     QString text;
     if (f && !f->dataset().isEmpty())
-        text = QString::fromStdString(control_->hasFocus() ? f->editText() : f->displayText());
+        text = QString::fromStdString(showRaw ? f->asString()
+                                      : control_->hasFocus() ? f->editText()
+                                                             : f->displayText());
     show_(text);
     showing_ = false;
 }
@@ -289,6 +291,7 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
               const int i = currentIndex();
               return i >= 0 && i < keys_.size() ? keys_[i] : QString();
           }) {
+    link_.showRaw = true;
     connect(this, &QComboBox::activated, this, guard([this] {
                 link_.edited();
                 link_.updateRecord();
@@ -310,10 +313,7 @@ void TDBLookupComboBox::setList(db::Query* list, const std::string& keyField, co
 }
 
 void TDBLookupComboBox::showKey(const QString& key) {
-    db::Field* f = link_.field();
-    // The key as the field holds it, not as it is displayed.
-    const QString raw = f && !f->dataset().isEmpty() ? QString::fromStdString(f->asString()) : key;
-    setCurrentIndex(static_cast<int>(keys_.indexOf(raw)));
+    setCurrentIndex(static_cast<int>(keys_.indexOf(key)));
 }
 
 // ---- buttons, groups

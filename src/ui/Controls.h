@@ -79,6 +79,8 @@ public:
     void updateRecord();
     // Shows the field again (display text, or the editing text while the control has the focus).
     void refresh();
+    // Show the stored value itself (a key), not its display text.
+    bool showRaw = false;
 
 private:
     void activeChanged() override { refresh(); }
