@@ -84,12 +84,7 @@ TF_Erro::TF_Erro(QWidget* AOwner) : ui::TForm(AOwner) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    QFont bold = SpeedButton1->font();
-    bold.setBold(true);
-    SpeedButton1->setFont(bold);
-    QPalette bp = SpeedButton1->palette();
-    bp.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    SpeedButton1->setPalette(bp);
+    ui::setNavyBold(SpeedButton1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
 
     PopupMenu1 = new ui::TPopupMenu(QStringLiteral("PopupMenu1"), this);

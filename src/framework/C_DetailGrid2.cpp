@@ -10,29 +10,13 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/C_Form5.h"
+#include "framework/ToolBar.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
 #include "ui/LibraryApplication.h"
 
 namespace {
-
-ui::TSpeedButton* toolButton(QWidget* bar, QHBoxLayout* layout, const QString& name, const QString& caption,
-                             const QString& hint) {
-    auto* b = new ui::TSpeedButton(caption, bar);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setFixedSize(76, 26);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(p);
-    b->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(b);
-    return b;
-}
 
 ui::TMenuItem* menuItem(ui::TPopupMenu* menu, const QString& name, const QString& caption,
                         const QKeySequence& shortcut) {
@@ -57,38 +41,15 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    Panel_ToolBar = new ui::TPanel(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    Panel_ToolBar->setFixedHeight(37);
-    auto* tb = new QVBoxLayout(Panel_ToolBar);
-    tb->setContentsMargins(0, 0, 0, 0);
-    tb->setSpacing(0);
-    Panel_TopToolBar = new ui::TPanel(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setFixedHeight(5);
-    tb->addWidget(Panel_TopToolBar);
-    ToolBar1 = new QWidget(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar1);
-    bar->setContentsMargins(2, 0, 2, 0);
-    bar->setSpacing(0);
-    B_Novo = toolButton(ToolBar1, bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                        QStringLiteral("Grava e insere um novo registro"));
-    B_Grava = toolButton(ToolBar1, bar, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
-                         QStringLiteral("Grava e fecha a tela"));
-    B_Sair = toolButton(ToolBar1, bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                        QStringLiteral("Fechar a tela"));
-    bar->addStretch();
-    tb->addWidget(ToolBar1);
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    tb->addWidget(Bevel_Panel);
+    const TToolBarPanel bar = CriaToolBar(this);
+    Panel_ToolBar = bar.Panel_ToolBar;
+    Panel_TopToolBar = bar.Panel_TopToolBar;
+    ToolBar1 = bar.ToolBar1;
+    Bevel_Panel = bar.Bevel_Panel;
+    B_Novo = CriaBotao(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                       QStringLiteral("Grava e insere um novo registro"), 76);
+    B_Grava = CriaBotao(bar, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"), 76);
+    B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 76);
     outer->addWidget(Panel_ToolBar);
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));

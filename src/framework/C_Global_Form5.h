@@ -1,6 +1,7 @@
 // The plain base window: single border, centred, the white tool bar panel on top. No behaviour.
 #pragma once
 
+#include "framework/ToolBar.h"
 #include "ui/Forms.h"
 
 class QFrame;
@@ -24,6 +25,6 @@ public:
                                     int width = 70);
 
 protected:
-    QHBoxLayout* toolBarLayout_;
+    TToolBarPanel bar_;
     QVBoxLayout* clientLayout_;
 };

@@ -37,6 +37,15 @@ void setControlColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
+void setNavyBold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    w->setPalette(p);
+}
+
 bool tabStop(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) != 0;
 }
@@ -125,7 +134,8 @@ void FieldLink::refresh() {
         text = QString::fromStdString(showRaw ? f->asString()
                                       : control_->hasFocus() ? f->editText()
                                                              : f->displayText());
-    show_(text);
+    if (show_)
+        show_(text);
     showing_ = false;
 }
 
@@ -139,18 +149,17 @@ void flushFocusedControl() {
         d->link().updateRecord();
 }
 
+bool leavesWindowOnly(const QFocusEvent* e) {
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+
 // ---- edits
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
-TDBEdit::TDBEdit(QWidget* parent)
-    : QLineEdit(parent),
-      link_(
-          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
-    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
-}
+TDBEdit::TDBEdit(QWidget* parent) : DataAwareWidget(parent) {}
 
 void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
@@ -158,82 +167,17 @@ void TDBEdit::focusInEvent(QFocusEvent* e) {
         link_.refresh();  // the typing form of the value
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    // Leaving the window (another window, a popup, closing) is not leaving the control.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    guard([this] {
-        link_.updateRecord();
-        link_.refresh();
-        if (OnExit)
-            OnExit(this);
-    }, this)();
+void TDBEdit::exited() {
+    if (OnExit)
+        OnExit(this);
 }
 
-TDBMemo::TDBMemo(QWidget* parent)
-    : QPlainTextEdit(parent),
-      link_(
-          this, [this](const QString& t) { setPlainText(t); }, [this] { return toPlainText(); }) {
-    connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
-}
-
-void TDBMemo::focusOutEvent(QFocusEvent* e) {
-    QPlainTextEdit::focusOutEvent(e);
-    guard([this] { link_.updateRecord(); }, this)();
-}
-
-TcxDateEdit::TcxDateEdit(QWidget* parent) : QLineEdit(parent) {
+TcxDateEdit::TcxDateEdit(QWidget* parent) : CxEditorOf(parent) {
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
 }
 
-TcxDBDateEdit::TcxDBDateEdit(QWidget* parent)
-    : TcxDateEdit(parent),
-      link_(
-          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
-    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
-}
-
-void TcxDBDateEdit::focusOutEvent(QFocusEvent* e) {
-    TcxDateEdit::focusOutEvent(e);
-    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
-}
-
-TDBDateEdit::TDBDateEdit(QWidget* parent)
-    : QLineEdit(parent),
-      link_(
-          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
-    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
-}
-
-void TDBDateEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
-}
-
-TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent)
-    : QLineEdit(parent),
-      link_(
-          this, [this](const QString& t) { setText(t); }, [this] { return text(); }) {
+TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent) : DataAwareWidget(parent) {
     setAlignment(Qt::AlignRight);
-    connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
-}
-
-void TcxDBCalcEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    guard([this] { link_.updateRecord(); link_.refresh(); }, this)();
-}
-
-TcxDBMemo::TcxDBMemo(QWidget* parent)
-    : QPlainTextEdit(parent),
-      link_(
-          this, [this](const QString& t) { setPlainText(t); }, [this] { return toPlainText(); }) {
-    connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
-}
-
-void TcxDBMemo::focusOutEvent(QFocusEvent* e) {
-    QPlainTextEdit::focusOutEvent(e);
-    guard([this] { link_.updateRecord(); }, this)();
 }
 
 // ---- combo boxes
@@ -272,25 +216,20 @@ void ReadOnlyCombo::showPopup() {
         QComboBox::showPopup();
 }
 
-TDBComboBox::TDBComboBox(QWidget* parent)
-    : ReadOnlyCombo(parent),
-      link_(
-          this, [this](const QString& t) { setCurrentIndex(findText(t)); },
-          [this] { return currentText(); }) {
+TDBComboBox::TDBComboBox(QWidget* parent) : DataAwareWidget(parent) {
+    link_.setAccess([this](const QString& t) { setCurrentIndex(findText(t)); }, [this] { return currentText(); });
     connect(this, &QComboBox::activated, this, guard([this] {
                 link_.edited();
                 link_.updateRecord();
             }, this));
 }
 
-TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
-    : ReadOnlyCombo(parent),
-      link_(
-          this, [this](const QString& key) { showKey(key); },
-          [this] {
-              const int i = currentIndex();
-              return i >= 0 && i < keys_.size() ? keys_[i] : QString();
-          }) {
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) {
+    link_.setAccess([this](const QString& key) { setCurrentIndex(static_cast<int>(keys_.indexOf(key))); },
+                    [this] {
+                        const int i = currentIndex();
+                        return i >= 0 && i < keys_.size() ? keys_[i] : QString();
+                    });
     link_.showRaw = true;
     connect(this, &QComboBox::activated, this, guard([this] {
                 link_.edited();
@@ -312,9 +251,6 @@ void TDBLookupComboBox::setList(db::Query* list, const std::string& keyField, co
     link_.refresh();
 }
 
-void TDBLookupComboBox::showKey(const QString& key) {
-    setCurrentIndex(static_cast<int>(keys_.indexOf(key)));
-}
 
 // ---- buttons, groups
 

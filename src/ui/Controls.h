@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,9 +21,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "db/DataLink.h"
+#include "ui/Guard.h"
 
 namespace db {
 class Field;
@@ -43,6 +46,8 @@ QColor clMenu();
 // The background colour of an edit-like control (its palette's base).
 QColor controlColor(const QWidget* w);
 void setControlColor(QWidget* w, const QColor& c);
+// The navy bold caption of tool bar and dialog buttons.
+void setNavyBold(QWidget* w);
 // Reached with the Tab key.
 bool tabStop(const QWidget* w);
 void setTabStop(QWidget* w, bool on);
@@ -65,6 +70,10 @@ class TCustomEdit : public TControl {};
 class FieldLink : public db::DataLink {
 public:
     FieldLink(QWidget* control, std::function<void(const QString&)> show, std::function<QString()> read);
+    void setAccess(std::function<void(const QString&)> show, std::function<QString()> read) {
+        show_ = std::move(show);
+        read_ = std::move(read);
+    }
 
     DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
@@ -108,6 +117,36 @@ public:
 // Writes the text still pending in the focused data-aware control (if any) into its field.
 void flushFocusedControl();
 
+// Leaving the window (another window, a popup, closing) is not leaving the control.
+bool leavesWindowOnly(const QFocusEvent* e);
+
+// A Qt widget bound to one field. Edits and memos show and read their text through the link; the
+// typed text reaches the field when the focus leaves the control.
+template <class W>
+class DataAwareWidget : public W, public DataAware {
+public:
+    FieldLink& link() override { return link_; }
+    void setDataSource(DataSource* s) { link_.setDataSource(s); }
+    void setDataField(const std::string& f) { link_.setDataField(f); }
+
+protected:
+    explicit DataAwareWidget(QWidget* parent);
+    void focusOutEvent(QFocusEvent* e) override {
+        W::focusOutEvent(e);
+        if (leavesWindowOnly(e))
+            return;
+        guard([this] {
+            link_.updateRecord();
+            link_.refresh();
+            exited();
+        }, this)();
+    }
+    // After the typed text reached the field.
+    virtual void exited() {}
+
+    FieldLink link_;
+};
+
 class TEdit : public QLineEdit, public TCustomEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
@@ -119,34 +158,19 @@ public:
 };
 
 // The data-aware single-line edit. OnExit runs after the typed text reached the field.
-class TDBEdit : public QLineEdit, public TCustomEdit, public DataAware {
+class TDBEdit : public DataAwareWidget<QLineEdit>, public TCustomEdit {
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
     TNotifyEvent OnExit;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
+    void exited() override;
 };
 
-class TDBMemo : public QPlainTextEdit, public TCustomEdit, public DataAware {
+class TDBMemo : public DataAwareWidget<QPlainTextEdit>, public TCustomEdit {
 public:
-    explicit TDBMemo(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
+    explicit TDBMemo(QWidget* parent = nullptr) : DataAwareWidget(parent) {}
 };
 
 // Editors of the grid suite keep read-only in their properties and the colour in their style.
@@ -159,78 +183,40 @@ public:
     virtual void setStyleColor(const QColor& c) = 0;
 };
 
+template <class W>
+class CxEditorOf : public W, public TControl, public CxEditor {
+public:
+    using W::W;
+    bool propertiesReadOnly() const override { return this->isReadOnly(); }
+    void setPropertiesReadOnly(bool on) override { this->setReadOnly(on); }
+    QColor styleColor() const override { return controlColor(this); }
+    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
+};
+
 // A date typed as dd/mm/yyyy.
-class TcxDateEdit : public QLineEdit, public TControl, public CxEditor {
+class TcxDateEdit : public CxEditorOf<QLineEdit> {
 public:
     explicit TcxDateEdit(QWidget* parent = nullptr);
-    bool propertiesReadOnly() const override { return isReadOnly(); }
-    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
-    QColor styleColor() const override { return controlColor(this); }
-    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
 };
 
-class TcxDBDateEdit : public TcxDateEdit, public DataAware {
+class TcxDBDateEdit : public DataAwareWidget<TcxDateEdit> {
 public:
-    explicit TcxDBDateEdit(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
+    explicit TcxDBDateEdit(QWidget* parent = nullptr) : DataAwareWidget(parent) {}
 };
 
-class TDBDateEdit : public QLineEdit, public TControl, public DataAware {
+class TDBDateEdit : public DataAwareWidget<QLineEdit>, public TControl {
 public:
-    explicit TDBDateEdit(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
+    explicit TDBDateEdit(QWidget* parent = nullptr) : DataAwareWidget(parent) {}
 };
 
-class TcxDBCalcEdit : public QLineEdit, public TControl, public CxEditor, public DataAware {
+class TcxDBCalcEdit : public DataAwareWidget<CxEditorOf<QLineEdit>> {
 public:
     explicit TcxDBCalcEdit(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-    bool propertiesReadOnly() const override { return isReadOnly(); }
-    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
-    QColor styleColor() const override { return controlColor(this); }
-    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
 };
 
-class TcxDBMemo : public QPlainTextEdit, public TControl, public CxEditor, public DataAware {
+class TcxDBMemo : public DataAwareWidget<CxEditorOf<QPlainTextEdit>> {
 public:
-    explicit TcxDBMemo(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-    bool propertiesReadOnly() const override { return isReadOnly(); }
-    void setPropertiesReadOnly(bool on) override { setReadOnly(on); }
-    QColor styleColor() const override { return controlColor(this); }
-    void setStyleColor(const QColor& c) override { setControlColor(this, c); }
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    FieldLink link_;
+    explicit TcxDBMemo(QWidget* parent = nullptr) : DataAwareWidget(parent) {}
 };
 
 // A combo box that can be made read-only (Qt's has no such state): it then takes no input.
@@ -250,31 +236,31 @@ private:
     bool readOnly_ = false;
 };
 
+template <class W>
+DataAwareWidget<W>::DataAwareWidget(QWidget* parent) : W(parent), link_(this, {}, {}) {
+    if constexpr (std::is_base_of_v<QLineEdit, W>) {
+        link_.setAccess([this](const QString& t) { this->setText(t); }, [this] { return this->text(); });
+        QObject::connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
+    } else if constexpr (std::is_base_of_v<QPlainTextEdit, W>) {
+        link_.setAccess([this](const QString& t) { this->setPlainText(t); }, [this] { return this->toPlainText(); });
+        QObject::connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
+    }
+}
+
 // A fixed list of texts; the chosen text is the field's value.
-class TDBComboBox : public ReadOnlyCombo, public DataAware {
+class TDBComboBox : public DataAwareWidget<ReadOnlyCombo> {
 public:
     explicit TDBComboBox(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
-
-private:
-    FieldLink link_;
 };
 
 // The field holds a key of a list dataset; the list's text column is shown.
-class TDBLookupComboBox : public ReadOnlyCombo, public DataAware {
+class TDBLookupComboBox : public DataAwareWidget<ReadOnlyCombo> {
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
-    FieldLink& link() override { return link_; }
-    void setDataSource(DataSource* s) { link_.setDataSource(s); }
-    void setDataField(const std::string& f) { link_.setDataField(f); }
     // Reads the list (key and text of every row of the open dataset).
     void setList(db::Query* list, const std::string& keyField, const std::string& listField);
 
 private:
-    void showKey(const QString& key);
-    FieldLink link_;
     QStringList keys_;
 };
 

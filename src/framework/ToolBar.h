@@ -1,0 +1,21 @@
+// The white tool bar panel on top of the base forms: a thin top strip, the button row and a bottom
+// rule.
+#pragma once
+
+#include "ui/Controls.h"
+
+class QHBoxLayout;
+
+struct TToolBarPanel {
+    ui::TPanel* Panel_ToolBar;
+    ui::TPanel* Panel_TopToolBar;
+    QWidget* ToolBar1;
+    QFrame* Bevel_Panel;
+    QHBoxLayout* buttons;  // ends with a stretch
+};
+
+// Builds the panel as form's child (37 pixels high, white).
+TToolBarPanel CriaToolBar(QWidget* form);
+// A flat tool bar button with a navy bold caption, added before the row's stretch.
+ui::TSpeedButton* CriaBotao(const TToolBarPanel& bar, const QString& name, const QString& caption,
+                            const QString& hint, int width);
