@@ -10,8 +10,10 @@ namespace db {
 // Upper case of the ASCII letters only: identifiers, keys and parameter names.
 inline std::string upperAscii(std::string_view s) {
     std::string u(s);
+    // A plain branch: the C library's toupper is a locale-aware call per character.
     for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
     return u;
 }
 
