@@ -41,8 +41,10 @@ void setNavyBold(QWidget* w) {
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
+    // Disabled buttons keep the style's grey, so they look disabled.
     QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    p.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
     w->setPalette(p);
 }
 
