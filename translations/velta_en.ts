@@ -108,4 +108,150 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>TF_RetornoCustodiaCheque</name>
+    <message>
+        <source>&amp;Consultar</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Arquivo de Retorno de Custódia de Cheque</source>
+        <translation>Check Custody Return File</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Nome da conta</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+</context>
+<context>
+    <name>TF_RetornoCustodiaChequeDetalhe</name>
+    <message>
+        <source>&amp;Processar Retorno</source>
+        <translation>&amp;Process Return</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Arquivo de retorno processado: %1 cheque(s) confirmado(s).</source>
+        <translation>Return file processed: %1 check(s) confirmed.</translation>
+    </message>
+    <message>
+        <source>Arquivo de retorno</source>
+        <translation>Return file</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Arquivos de retorno (*.RET *.ret *.TXT *.txt);;Todos os arquivos (*)</source>
+        <translation>Return files (*.RET *.ret *.TXT *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Cheque</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Cheques do retorno</source>
+        <translation>Checks of the return</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Bank Account</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo de retorno</source>
+        <translation>Choose the return file</translation>
+    </message>
+    <message>
+        <source>Informe a conta corrente do retorno.</source>
+        <translation>Enter the bank account of the return.</translation>
+    </message>
+    <message>
+        <source>Informe o arquivo de retorno.</source>
+        <translation>Enter the return file.</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Número da Conta</source>
+        <translation>Account Number</translation>
+    </message>
+    <message>
+        <source>Processar Arquivo Retorno Inclusão Cheques em Custódia</source>
+        <translation>Process Check Custody Inclusion Return File</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Due date</translation>
+    </message>
+</context>
 </TS>

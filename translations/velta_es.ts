@@ -108,4 +108,150 @@
         <translation>Cerrar</translation>
     </message>
 </context>
+<context>
+    <name>TF_RetornoCustodiaCheque</name>
+    <message>
+        <source>&amp;Consultar</source>
+        <translation>&amp;Consultar</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Agencia</translation>
+    </message>
+    <message>
+        <source>Arquivo de Retorno de Custódia de Cheque</source>
+        <translation>Archivo de Retorno de Custodia de Cheques</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Nome da conta</source>
+        <translation>Nombre de la cuenta</translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation>Retorno</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+</context>
+<context>
+    <name>TF_RetornoCustodiaChequeDetalhe</name>
+    <message>
+        <source>&amp;Processar Retorno</source>
+        <translation>&amp;Procesar Retorno</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Agencia</translation>
+    </message>
+    <message>
+        <source>Arquivo de retorno processado: %1 cheque(s) confirmado(s).</source>
+        <translation>Archivo de retorno procesado: %1 cheque(s) confirmado(s).</translation>
+    </message>
+    <message>
+        <source>Arquivo de retorno</source>
+        <translation>Archivo de retorno</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Arquivos de retorno (*.RET *.ret *.TXT *.txt);;Todos os arquivos (*)</source>
+        <translation>Archivos de retorno (*.RET *.ret *.TXT *.txt);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Cheque</source>
+        <translation>Cheque</translation>
+    </message>
+    <message>
+        <source>Cheques do retorno</source>
+        <translation>Cheques del retorno</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Cuenta Corriente</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo de retorno</source>
+        <translation>Elegir el archivo de retorno</translation>
+    </message>
+    <message>
+        <source>Informe a conta corrente do retorno.</source>
+        <translation>Informe la cuenta corriente del retorno.</translation>
+    </message>
+    <message>
+        <source>Informe o arquivo de retorno.</source>
+        <translation>Informe el archivo de retorno.</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ítem</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Número da Conta</source>
+        <translation>Número de Cuenta</translation>
+    </message>
+    <message>
+        <source>Processar Arquivo Retorno Inclusão Cheques em Custódia</source>
+        <translation>Procesar Archivo de Retorno de Inclusión de Cheques en Custodia</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Vencimiento</translation>
+    </message>
+</context>
 </TS>

@@ -45,12 +45,6 @@ bool isQuery(const std::string& sql) {
     return head == "SELECT" || head.rfind("WITH", 0) == 0;
 }
 
-void requireDatabase(const std::string& path) {
-    if (!fs::exists(path))
-        throw std::runtime_error("O banco de dados não existe: " + path +
-                                 " (crie-o com: velta-host init --db " + path + " --demo)");
-}
-
 // The host form with the plug-in's export installed, listing one status.
 struct RemessaScreen {
     explicit RemessaScreen(PluginLoader* plugin) : form(kHostAlias) {
@@ -145,6 +139,12 @@ void bindPlugin(HostSession& session, PluginLoader& plugin) {
     plugin.dbSync(session.handle());
 }
 
+void requireDatabase(const std::string& path) {
+    if (!fs::exists(path))
+        throw std::runtime_error("O banco de dados não existe: " + path +
+                                 " (crie-o com: velta-host init --db " + path + " --demo)");
+}
+
 std::string remessasFolder(const std::string& dbPath) {
     return (fs::absolute(dbPath).parent_path() / "remessas").lexically_normal().string();
 }
@@ -160,6 +160,9 @@ int runInit(const Options& o) {
         auto conn = server::openDatabase(o.dbPath, o.user);
     }
     std::cout << "Banco de dados criado em " << fs::absolute(o.dbPath).string() << "\n";
+    if (o.demo)
+        if (const std::string retorno = writeDemoReturnFile(o.dbPath); !retorno.empty())
+            std::cout << "Retorno do banco para o lote 2 gravado em " << retorno << "\n";
     return 0;
 }
 
@@ -204,10 +207,12 @@ int runRemessa(const Options& o) {
 
 int runTour(const Options& o) {
     std::cout << "== Velta Financeiro: roteiro sem tela ==\n\n";
-    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale))
+    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
         std::cout << "Banco de demonstração criado em " << fs::absolute(o.dbPath).string() << "\n";
-    else
+        writeDemoReturnFile(o.dbPath);
+    } else {
         std::cout << "Banco de dados: " << fs::absolute(o.dbPath).string() << "\n";
+    }
 
     ConsoleDialogs dialogs(o.yes);
     HostSession session(sessionSettings(o));
@@ -230,6 +235,7 @@ int runTour(const Options& o) {
 
     form.Q_MainTable.first();
     const long long id = form.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger();
+    const long long account = form.Q_MainTable.field("SEQUENCIAL_CONTA_CORRENTE").asInteger();
     const fs::path folder = remessasFolder(o.dbPath);
     fs::create_directories(folder);
     const std::string file = (folder / ("CUST" + std::to_string(id) + ".REM")).string();
@@ -255,9 +261,15 @@ int runTour(const Options& o) {
         std::cout << "  " << text.toStdString() << "\n";
     }
 
+    tourReturn(session, plugin, id, account, o.dbPath);
+
     std::cout << "\nPróximos passos:\n"
               << "  lotes enviados:     velta-host batches --db " << o.dbPath << " --sent\n"
               << "  enviar outro lote:  velta-host remessa --db " << o.dbPath << " --batch ID --out ARQUIVO\n"
+              << "  importar retorno:   velta-host retorno --db " << o.dbPath
+              << " --account CONTA --file ARQUIVO\n"
+              << "                      (o banco de demonstração traz " << retornosFolder(o.dbPath)
+              << "/CUST2.RET,\n                      retorno do lote 2 na conta 1)\n"
               << "  janela principal:   velta-host gui --db " << o.dbPath << " (com tela)\n";
     return 0;
 }

@@ -17,11 +17,25 @@ int runSql(const Options& o);
 int runBatches(const Options& o);
 int runRemessa(const Options& o);
 int runTour(const Options& o);
+// Imports a bank return file as the return screen does and lists the checks it confirmed.
+int runRetorno(const Options& o);
 
 SessionSettings sessionSettings(const Options& o);
 // Leaves the session rows and hands the connection to the library (the host's part of DBSync).
 void bindPlugin(HostSession& session, PluginLoader& plugin);
 // Where remittance files go by default: remessas/ beside the database file.
 std::string remessasFolder(const std::string& dbPath);
+// Where return files go: retornos/ beside the database file.
+std::string retornosFolder(const std::string& dbPath);
+// Throws when the database file does not exist, saying how to create it.
+void requireDatabase(const std::string& path);
+
+// The demonstration database's return file: the bank's answer to sent batch 2, written to
+// retornos/CUST2.RET. Returns its path; empty when batch 2 is not waiting for a return.
+std::string writeDemoReturnFile(const std::string& dbPath);
+// The tour's last step: the bank's return for the batch just sent, written to retornos/ and imported
+// on the batch's account through the plug-in.
+void tourReturn(HostSession& session, PluginLoader& plugin, long long batch, long long account,
+                const std::string& dbPath);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "Gui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +17,8 @@
 #include "MainWindow.h"
 #include "PluginLoader.h"
 #include "host/forms/U_RemessaCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Dialogs.h"
 
 namespace host {
@@ -34,8 +38,51 @@ void save(QWidget* w, const QDir& folder, const QString& name) {
     std::cout << "Imagem gravada em " << path.toStdString() << "\n";
 }
 
+// Grabs the modal form a click opens, after prepare ran on it, then closes it.
+void grabModal(QAbstractButton* button, const QDir& folder, const QString& name,
+               const std::function<void()>& prepare = {}, const std::function<void()>& before_close = {}) {
+    QTimer::singleShot(600, button, [&folder, name, prepare, before_close] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            try {
+                if (prepare)
+                    prepare();
+                settle(200);
+                save(modal, folder, name);
+                if (before_close)
+                    before_close();
+            } catch (const std::exception& e) {
+                std::cerr << "velta-host: " << e.what() << "\n";
+            }
+            modal->close();
+        }
+    });
+    button->click();
+}
+
+// The return register, a stored return's checks, and a new return ready to be processed (not
+// processed: the images change nothing in the database).
+void retornoShots(MainWindow& w, const QDir& folder, const std::string& dbPath) {
+    TF_RetornoCustodiaCheque* r = w.retornoScreen();
+    r->setEmpresa(0);
+    r->show();
+    settle(400);
+    save(r, folder, QStringLiteral("retorno.png"));
+    TF_RetornoCustodiaChequeDetalhe* d = r->F_RetornoCustodiaChequeDetalhe;
+    if (r->selectReturn(1))
+        grabModal(r->B_Consultar, folder, QStringLiteral("retorno-consulta.png"));
+    const std::string file = retornosFolder(dbPath) + "/CUST2.RET";
+    grabModal(
+        r->B_Novo, folder, QStringLiteral("retorno-novo.png"),
+        [d, file] {
+            d->MainTable->field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
+            d->MainTable->field("NOME_ARQUIVO").setAsString(file);
+        },
+        [d] { d->MainTable->cancel(); });  // the new return goes without the question
+    r->close();
+}
+
 // The screens a user meets first, as images: main window, remittance screen with each list.
-int screenshots(MainWindow& w, const std::string& dir) {
+int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath) {
     QDir folder(QString::fromStdString(dir));
     if (!folder.mkpath(QStringLiteral(".")))
         throw std::runtime_error("Não foi possível criar a pasta " + dir);
@@ -50,6 +97,7 @@ int screenshots(MainWindow& w, const std::string& dir) {
     settle(400);
     save(f, folder, QStringLiteral("remessa-enviados.png"));
     f->close();
+    retornoShots(w, folder, dbPath);
     if (w.Borderos1->isEnabled()) {
         // The modal register (or the box that refuses it) runs its own loop: grab it from there.
         QTimer::singleShot(600, &w, [&folder] {
@@ -70,9 +118,11 @@ int screenshots(MainWindow& w, const std::string& dir) {
 }  // namespace
 
 int runGui(const Options& o) {
-    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale))
+    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
         std::cout << "Banco de demonstração criado em " << std::filesystem::absolute(o.dbPath).string()
                   << "\n";
+        writeDemoReturnFile(o.dbPath);
+    }
     HostSession session(sessionSettings(o));
     std::unique_ptr<PluginLoader> plugin;
     QString loadError;
@@ -93,7 +143,7 @@ int runGui(const Options& o) {
             std::cerr << "velta-host: " << loadError.toStdString() << "\n";
     }
     if (!o.screenshotDir.empty())
-        return screenshots(w, o.screenshotDir);
+        return screenshots(w, o.screenshotDir, o.dbPath);
     return QApplication::exec();
 }
 

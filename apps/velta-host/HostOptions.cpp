@@ -18,8 +18,10 @@ const char* const kUsage =
     "  gui [--db ARQUIVO]                      abre a janela principal \"Velta — Financeiro\"\n"
     "  tour [--db ARQUIVO]                     roteiro sem tela: cria o banco de demonstração se faltar,\n"
     "                                          lista os lotes pendentes e envia o primeiro para um\n"
-    "                                          arquivo de remessa em remessas/, ao lado do banco\n"
-    "  init --db ARQUIVO [--demo] [--scale N]  cria o banco de dados (com os dados de demonstração)\n"
+    "                                          arquivo de remessa em remessas/, ao lado do banco;\n"
+    "                                          grava o retorno do banco em retornos/ e o importa\n"
+    "  init --db ARQUIVO [--demo] [--scale N]  cria o banco de dados (com os dados de demonstração e,\n"
+    "                                          em retornos/, o retorno do banco para o lote enviado 2)\n"
     "  sql --db ARQUIVO \"COMANDO SQL\"          executa um comando (dialeto Oracle) e lista as linhas\n"
     "                                          separadas por tabulação, sob uma linha de cabeçalho\n"
     "  batches --db ARQUIVO [--sent]           lista os lotes de cheques em custódia pendentes\n"
@@ -27,6 +29,11 @@ const char* const kUsage =
     "  remessa --db ARQUIVO --batch ID --out CAMINHO\n"
     "                                          envia o lote pendente ID para o arquivo de remessa\n"
     "                                          CAMINHO (nome do arquivo com até 21 caracteres)\n"
+    "  retorno --db ARQUIVO --account CONTA --file CAMINHO\n"
+    "                                          importa o arquivo de retorno de custódia do banco\n"
+    "                                          CAMINHO para a conta corrente CONTA (o\n"
+    "                                          SEQUENCIAL_CONTA_CORRENTE) e lista os cheques\n"
+    "                                          confirmados; um arquivo recusado não grava nada\n"
     "\n"
     "Sem comando: abre a janela quando há tela (DISPLAY ou WAYLAND_DISPLAY), senão faz o roteiro.\n"
     "\n"
@@ -59,7 +66,7 @@ long long number(const std::string& option, const std::string& text, long long m
 }
 
 bool knownCommand(const std::string& c) {
-    for (const char* k : {"gui", "tour", "init", "sql", "batches", "remessa"})
+    for (const char* k : {"gui", "tour", "init", "sql", "batches", "remessa", "retorno"})
         if (c == k)
             return true;
     return false;
@@ -93,6 +100,10 @@ Options parseOptions(int argc, char** argv) {
             batchGiven = true;
         } else if (a == "--out") {
             o.outPath = value();
+        } else if (a == "--account") {
+            o.account = number(a, value(), 1, 9999999999LL);
+        } else if (a == "--file") {
+            o.filePath = value();
         } else if (a == "--user") {
             o.user = value();
             if (!validUserName(o.user))
@@ -130,6 +141,12 @@ Options parseOptions(int argc, char** argv) {
             throw UsageError("informe o lote com --batch ID");
         if (o.outPath.empty())
             throw UsageError("informe o arquivo de remessa com --out CAMINHO");
+    }
+    if (o.command == "retorno") {
+        if (o.account == 0)
+            throw UsageError("informe a conta corrente com --account SEQUENCIAL_CONTA_CORRENTE");
+        if (o.filePath.empty())
+            throw UsageError("informe o arquivo de retorno com --file CAMINHO");
     }
     return o;
 }

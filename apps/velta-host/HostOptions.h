@@ -17,9 +17,11 @@ struct Options {
     std::string dbPath;
     std::string statement;      // sql
     std::string outPath;        // remessa
+    std::string filePath;       // retorno
     std::string screenshotDir;  // gui
     std::string user = "VELTA";
-    long long batch = 0;  // remessa; 0 when not given
+    long long batch = 0;    // remessa; 0 when not given
+    long long account = 0;  // retorno: SEQUENCIAL_CONTA_CORRENTE; 0 when not given
     int scale = 1;
     int language = 1;
     int company = 1;

@@ -19,6 +19,8 @@
 #include "db/Abort.h"
 #include "db/Query.h"
 #include "host/forms/U_RemessaCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Dialogs.h"
 
 namespace host {
@@ -64,6 +66,7 @@ MainWindow::MainWindow(HostSession& session, PluginLoader* plugin, QWidget* pare
 
 MainWindow::~MainWindow() {
     delete remessa_;  // its queries go before the session's database does
+    delete retorno_;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -152,11 +155,14 @@ void MainWindow::buildCentral() {
     auto* atalhos = new QHBoxLayout;
     auto* bBordero = new QPushButton(QStringLiteral("Borderôs"));
     auto* bRemessa = new QPushButton(QStringLiteral("Enviar Arquivo Cheques em Custódia"));
+    auto* bRetorno = new QPushButton(QStringLiteral("Arquivo de Retorno de Custódia de Cheque"));
     bBordero->setEnabled(plugin_ != nullptr);
     connect(bBordero, &QPushButton::clicked, this, [this] { Borderos1Click(false); });
     connect(bRemessa, &QPushButton::clicked, this, [this] { EnviarArquivoChequesCustodia1Click(); });
+    connect(bRetorno, &QPushButton::clicked, this, [this] { ArquivoRetornoCustodiaCheque1Click(); });
     atalhos->addWidget(bBordero);
     atalhos->addWidget(bRemessa);
+    atalhos->addWidget(bRetorno);
     atalhos->addStretch();
     layout->addSpacing(12);
     layout->addLayout(atalhos);
@@ -225,9 +231,28 @@ void MainWindow::EnviarArquivoChequesCustodia1Click() {
     });
 }
 
+TF_RetornoCustodiaCheque* MainWindow::retornoScreen() {
+    if (!retorno_) {
+        retorno_ = new TF_RetornoCustodiaCheque(kHostAlias, this);
+        if (plugin_) {
+            PluginLoader* plugin = plugin_;
+            retorno_->setExportRetorno(
+                [plugin](TF_RetornoCustodiaChequeDetalhe** f) { plugin->exRetorno(f); });
+        }
+        retorno_->setEmpresa(session_.settings().company);
+        connect(retorno_, &QDialog::finished, this, [this] { refreshSummary(); });
+    }
+    return retorno_;
+}
+
 void MainWindow::ArquivoRetornoCustodiaCheque1Click() {
-    ui::Dialogs::instance().information(
-        QStringLiteral("Arquivo de Retorno de Custódia de Cheque: ainda não disponível nesta versão."));
+    handled([this] {
+        TF_RetornoCustodiaCheque* f = retornoScreen();
+        f->AbreRetornos();
+        f->show();
+        f->raise();
+        f->activateWindow();
+    });
 }
 
 void MainWindow::IdiomaClick(int language) {

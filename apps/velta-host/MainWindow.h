@@ -14,6 +14,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class TF_RemessaCustodiaCheque;
+class TF_RetornoCustodiaCheque;
 
 namespace host {
 
@@ -33,6 +34,8 @@ public:
 
     // The remittance screen, created on first use.
     TF_RemessaCustodiaCheque* remessaScreen();
+    // The return register, created on first use, listing the session company's returns.
+    TF_RetornoCustodiaCheque* retornoScreen();
 
 protected:
     // Closing the main window ends the program, also with modeless library windows still open.
@@ -52,6 +55,7 @@ private:
     HostSession& session_;
     PluginLoader* plugin_;
     QPointer<TF_RemessaCustodiaCheque> remessa_;
+    QPointer<TF_RetornoCustodiaCheque> retorno_;
     QLabel* lblPendentes_ = nullptr;
     QLabel* lblIdioma_ = nullptr;
     QActionGroup* idiomas_ = nullptr;

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     if (gui && !display && o.screenshotDir.empty() && !std::getenv("QT_QPA_PLATFORM"))
         return fail(
             "não há tela (DISPLAY ou WAYLAND_DISPLAY) para a janela; use xvfb-run, ou um comando "
-            "de linha como tour, batches ou remessa (velta-host --help)");
+            "de linha como tour, batches, remessa ou retorno (velta-host --help)");
     try {
         if (command == "init")
             return host::runInit(o);
@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
             return host::runBatches(o);
         if (command == "remessa")
             return host::runRemessa(o);
+        if (command == "retorno")
+            return host::runRetorno(o);
         return host::runTour(o);
     } catch (const db::Abort&) {
         // The message was shown already.

@@ -44,34 +44,56 @@ bool ehAscii(std::string_view s) {
     return true;
 }
 
-void anexaAnsi(std::string_view utf8, std::string& out) {
+char32_t caractereAnsi(unsigned char b) {
+    return b >= 0x80 && b <= 0x9F ? kFaixa80[b - 0x80] : char32_t{b};
+}
+
+bool proximoUtf8(const unsigned char*& p, const unsigned char* fim, char32_t& c) {
     constexpr char32_t kMinimo[] = {0, 0x80, 0x800, 0x10000};
+    const unsigned char b = *p;
+    if (b < 0x80) {
+        c = b;
+        ++p;
+        return true;
+    }
+    const int n = b >= 0xC2 && b <= 0xDF   ? 1
+                  : b >= 0xE0 && b <= 0xEF ? 2
+                  : b >= 0xF0 && b <= 0xF4 ? 3
+                                           : 0;
+    bool ok = n > 0 && fim - p > n;
+    c = b & (0x3F >> n);
+    for (int k = 1; ok && k <= n; ++k) {
+        ok = (p[k] & 0xC0) == 0x80;
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    if (!ok || c < kMinimo[n] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        ++p;
+        return false;
+    }
+    p += n + 1;
+    return true;
+}
+
+bool utf8Valido(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const fim = p + s.size();
+    char32_t c;
+    while (p < fim)
+        if (!proximoUtf8(p, fim, c))
+            return false;
+    return true;
+}
+
+void anexaAnsi(std::string_view utf8, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const fim = p + utf8.size();
+    char32_t c;
     while (p < fim) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++p;
+        if (*p < 0x80) {
+            out += static_cast<char>(*p++);
             continue;
         }
-        const int n = b >= 0xC2 && b <= 0xDF   ? 1
-                      : b >= 0xE0 && b <= 0xEF ? 2
-                      : b >= 0xF0 && b <= 0xF4 ? 3
-                                               : 0;
-        bool ok = n > 0 && fim - p > n;
-        char32_t c = b & (0x3F >> n);
-        for (int k = 1; ok && k <= n; ++k) {
-            ok = (p[k] & 0xC0) == 0x80;
-            c = (c << 6) | (p[k] & 0x3F);
-        }
-        if (!ok || c < kMinimo[n] || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += '?';
-            ++p;
-            continue;
-        }
-        out += ansi(c);
-        p += n + 1;
+        out += proximoUtf8(p, fim, c) ? ansi(c) : '?';
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/U_Erro.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
+#include "custody/U_RetornoCustodiaChequeBradesco.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "host/U_Datamodule_Library.h"
@@ -140,9 +141,9 @@ void ex_remessa_custodia_cheque_bradesco(TF_RemessaCustodiaCheque** Form) {
 
 void ex_retorno_custodia_cheque_bradesco(TF_RetornoCustodiaChequeDetalhe** Form) {
     requireLoaded();
-    throw std::runtime_error(
-        "A leitura do arquivo de retorno da custódia de cheques não está disponível nesta versão da "
-        "biblioteca");
+    if (!Form || !*Form)
+        throw std::invalid_argument("Formulário de retorno de custódia de cheques não informado");
+    LeRetornoCustodia(**Form);
 }
 
 void LibExit() {

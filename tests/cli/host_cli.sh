@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Drives velta-host as a script would: a demo database, the batch lists, a remittance through the
-# plug-in, the refusals (with their Portuguese messages and exit status) and the headless tour.
+# Drives velta-host as a script would: a demo database, the batch lists, a remittance and a return
+# through the plug-in, the refusals (with their Portuguese messages and exit status) and the headless
+# tour.
 # Usage: host_cli.sh PATH/TO/velta-host
 set -u
 host=$1
@@ -81,10 +82,39 @@ run 0 batches --db "$db"
 VELTA_PLUGIN=$work/nada.so run nonzero remessa --db "$db" --batch 4 --out "$work/CUST4.REM"
 grep -q 'Plug-in não encontrado' "$work/err" || fail "plug-in ausente sem mensagem"
 
+# The bank's return for sent batch 2, which init --demo left in retornos/, imported on its account 1.
+ret=$work/retornos/CUST2.RET
+[ -f "$ret" ] || fail "init --demo não gravou o retorno do lote 2"
+returns() { "$host" sql --db "$db" "SELECT COUNT(*) N FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO" | sed -n 2p; }
+before=$(returns)
+run 0 retorno --db "$db" --account 1 --file "$ret"
+grep -qx "Retorno [0-9]* importado de $ret: 6 cheque(s) confirmado(s)" "$work/out" || fail "retorno sem o resumo"
+[ "$(awk -F'\t' 'NR > 2 && $1 == 2 { n++ } END { print n }' "$work/out")" = 6 ] || fail "retorno não listou os 6 cheques"
+[ "$(returns)" = $((before + 1)) ] || fail "retorno não gravou o cabeçalho"
+run 0 sql --db "$db" "SELECT COUNT(*) N FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM WHERE ID_CUSTODIA_CHEQUE = 2 AND RETORNO = 'O'"
+[ "$(sed -n 2p "$work/out")" = 6 ] || fail "cheques do lote 2 não marcados como confirmados"
+
+# Refusals: message on stderr, status not zero, nothing stored.
+before=$(returns)
+run nonzero retorno --db "$db" --account 1 --file "$ret"
+grep -q 'Erro: Não foi possível importar os dados do arquivo selecionado! Existem registros que já foram importados anteriormente. Linha: 2' "$work/err" || fail "retorno repetido sem mensagem"
+run nonzero retorno --db "$db" --account 7 --file "$ret"
+grep -q 'Aviso: O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!' "$work/err" || fail "retorno de outra agência sem mensagem"
+run nonzero retorno --db "$db" --account 1 --file "$work/NADA.RET"
+grep -q "O arquivo de retorno não foi encontrado: $work/NADA.RET" "$work/err" || fail "retorno ausente sem mensagem"
+run nonzero retorno --db "$db" --account 999 --file "$ret"
+grep -q 'Conta corrente 999 não encontrada.' "$work/err" || fail "conta inexistente sem mensagem"
+run 2 retorno --db "$db" --account 1
+grep -q 'informe o arquivo de retorno com --file CAMINHO' "$work/err" || fail "retorno sem --file sem mensagem"
+[ "$(returns)" = "$before" ] || fail "retorno recusado gravou um cabeçalho"
+
 # The run command's headless path: creates the database, sends the first pending batch.
 run 0 --db "$work/tour/velta.db"
 grep -q 'roteiro sem tela' "$work/out" || fail "sem tela e sem comando não fez o roteiro"
 file=$(sed -n 's/^Arquivo de remessa gravado em //p' "$work/out")
 case $file in "$work"/tour/remessas/CUST*.REM) ;; *) fail "roteiro gravou em lugar inesperado: $file" ;; esac
 check_records "$file" >/dev/null || fail "arquivo do roteiro fora do formato"
+grep -q "^Retorno [0-9]* importado de $work/tour/retornos/CUST[0-9]*.RET: [1-9][0-9]* cheque(s) confirmado(s)$" "$work/out" ||
+    fail "o roteiro não importou o retorno do lote enviado"
+[ -f "$work/tour/retornos/CUST2.RET" ] || fail "o banco do roteiro não trouxe o retorno do lote 2"
 echo "ok"

@@ -94,17 +94,14 @@ TEST_F(DBSyncTest, FailureReadingTheSessionKeepsTheHandleAndThePreviousParameter
 }
 
 TEST_F(DBSyncTest, ExportsNotInThisVersionRaiseAClearError) {
-    for (auto call : {+[] { library::ex_bordero(true); },
-                      +[] { library::ex_retorno_custodia_cheque_bradesco(nullptr); }}) {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("não está disponível nesta versão"), std::string::npos)
-                << e.what();
-        }
+    try {
+        library::ex_bordero(true);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("não está disponível nesta versão"), std::string::npos) << e.what();
     }
     EXPECT_THROW(library::ex_remessa_custodia_cheque_bradesco(nullptr), std::invalid_argument);
+    EXPECT_THROW(library::ex_retorno_custodia_cheque_bradesco(nullptr), std::invalid_argument);
 }
 
 TEST_F(DBSyncTest, ErrorsOfLibraryFormsReachTheErrorFormFromDBSyncToLibExit) {

@@ -10,6 +10,8 @@
 #include "db/DatabaseError.h"
 #include "host/forms/PluginExports.h"
 #include "host/forms/U_RemessaCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
 #include "server/DemoData.h"
 #include "server/Schema.h"
 #include "ui/LibraryApplication.h"
@@ -57,8 +59,8 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
     // Errors cross back to the host as exceptions.
     EXPECT_NE(errorOf([&] { exBordero(nullptr, 0x101, nullptr); }).find("não está disponível"),
               std::string::npos);
-    EXPECT_NE(errorOf([&] { exRetorno(nullptr, nullptr, nullptr); }).find("não está disponível"),
-              std::string::npos);
+    EXPECT_EQ(errorOf([&] { exRetorno(nullptr, nullptr, nullptr); }),
+              "Formulário de retorno de custódia de cheques não informado");
 
     // The remittance screen sends a pending batch through the export.
     const db::Value batch = conn->scalar(
@@ -86,6 +88,30 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
         conn->scalar("SELECT SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = :1", {batch})
             .asString(),
         "E");
+
+    // The return screen imports the bank's answer to sent batch 2 through the other export.
+    const QString retornoPath = dir.filePath(QStringLiteral("CR111201.RET"));
+    {
+        QFile ret(retornoPath);
+        ASSERT_TRUE(ret.open(QIODevice::WriteOnly));
+        const std::string bytes = server::demoReturnFile(*conn, 2);
+        ret.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    std::int64_t retorno = 0;
+    {
+        TF_RetornoCustodiaCheque form;
+        form.setExportRetorno([&](TF_RetornoCustodiaChequeDetalhe** f) { exRetorno(f, nullptr, nullptr); });
+        retorno = form.ImportaArquivo(1, retornoPath);
+        EXPECT_EQ(form.F_RetornoCustodiaChequeDetalhe->ItensConfirmados(), 6);
+    }
+    EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM RI INNER JOIN "
+                           "VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI ON CI.ID_CUSTODIA_CHEQUE_ITEM = "
+                           "RI.ID_CUSTODIA_CHEQUE_ITEM WHERE RI.ID_CUSTODIA_CHEQUE_RETORNO = :1 AND "
+                           "CI.ID_CUSTODIA_CHEQUE = 2 AND CI.RETORNO = 'O'",
+                           {retorno})
+                  .asInt(),
+              6)
+        << "every check of batch 2 confirmed";
 
     libExit(nullptr, nullptr, nullptr);
     EXPECT_EQ(db::Database::find("Data_Base"), nullptr);

@@ -1,0 +1,122 @@
+// The command line's return jobs: a bank return file imported as the return screen imports it, and the
+// bank's return files of the demonstration data and of the tour.
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Commands.h"
+#include "ConsoleDialogs.h"
+#include "db/Query.h"
+#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+
+namespace {
+
+// The register with the plug-in's export installed, listing every company's returns.
+struct RetornoScreen {
+    explicit RetornoScreen(PluginLoader& plugin) : form(kHostAlias) {
+        form.setExportRetorno([&plugin](TF_RetornoCustodiaChequeDetalhe** f) { plugin.exRetorno(f); });
+        form.setEmpresa(0);
+    }
+    TF_RetornoCustodiaCheque form;
+};
+
+std::string writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw std::runtime_error("Não foi possível gravar " + path.string());
+    return path.string();
+}
+
+// What the screen shows after processing: the return and the checks it confirmed (at most limit rows
+// when limit is positive).
+void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, int limit = 0) {
+    TF_RetornoCustodiaChequeDetalhe& d = *form.F_RetornoCustodiaChequeDetalhe;
+    std::cout << "Retorno " << id << " importado de " << file << ": " << d.ItensConfirmados()
+              << " cheque(s) confirmado(s)\n";
+    const char* const columns[] = {
+        "CUSTODIA",     "ID_CUSTODIA_CHEQUE_ITEM", "CODIGO_BANCO", "CODIGO_AGENCIA",
+        "NUMERO_CONTA", "NUMERO_CHEQUE",           "VALOR",        "VENCIMENTO",
+        "SITUACAO"};
+    const db::Query& q = d.Q_RetornoCustodia;
+    std::string line;
+    for (const char* c : columns)
+        line += (line.empty() ? "" : "\t") + std::string(c);
+    std::cout << line << "\n";
+    const int item = q.field("ID_CUSTODIA_RETORNO_ITEM").index();
+    int shown = 0;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        if (q.valueAt(row, item).asInt() == 0)
+            continue;  // a rejected check of the same batch, not confirmed by this file
+        if (limit > 0 && shown == limit) {
+            std::cout << "... (" << d.ItensConfirmados() - shown << " mais)\n";
+            break;
+        }
+        ++shown;
+        line.clear();
+        for (const char* c : columns) {
+            const db::Field& f = q.field(c);
+            line += (line.empty() ? "" : "\t") + f.format(q.valueAt(row, f.index()));
+        }
+        std::cout << line << "\n";
+    }
+}
+
+}  // namespace
+
+std::string retornosFolder(const std::string& dbPath) {
+    return (fs::absolute(dbPath).parent_path() / "retornos").lexically_normal().string();
+}
+
+std::string writeDemoReturnFile(const std::string& dbPath) {
+    auto conn = server::openDatabase(dbPath);
+    const bool waiting =
+        conn->scalar(
+                "SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE C WHERE C.ID_CUSTODIA_CHEQUE = 2 AND "
+                "C.SITUACAO = 'E' AND NOT EXISTS (SELECT 1 FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I "
+                "INNER JOIN VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM R ON R.ID_CUSTODIA_CHEQUE_ITEM = "
+                "I.ID_CUSTODIA_CHEQUE_ITEM WHERE I.ID_CUSTODIA_CHEQUE = 2)")
+            .asInt() == 1;
+    if (!waiting)
+        return {};
+    return writeFile(fs::path(retornosFolder(dbPath)) / "CUST2.RET", server::demoReturnFile(*conn, 2));
+}
+
+int runRetorno(const Options& o) {
+    requireDatabase(o.dbPath);
+    ConsoleDialogs dialogs(o.yes);
+    HostSession session(sessionSettings(o));
+    PluginLoader plugin(PluginLoader::defaultPath());
+    bindPlugin(session, plugin);
+    RetornoScreen screen(plugin);
+    // The header keeps the full path, as the screen's file chooser gives it.
+    const std::string file = fs::absolute(o.filePath).lexically_normal().string();
+    const long long id = screen.form.ImportaArquivo(o.account, QString::fromStdString(file));
+    printImported(screen.form, id, file);
+    return 0;
+}
+
+void tourReturn(HostSession& session, PluginLoader& plugin, long long batch, long long account,
+                const std::string& dbPath) {
+    const std::string file =
+        writeFile(fs::path(retornosFolder(dbPath)) / ("CUST" + std::to_string(batch) + ".RET"),
+                  server::demoReturnFile(session.connection(), static_cast<int>(batch)));
+    std::cout << "\nO banco respondeu: arquivo de retorno do lote " << batch << " gravado em " << file << "\n"
+              << "Importando o retorno (Custódia de Cheques > Arquivo de Retorno de Custódia de Cheque)...\n";
+    RetornoScreen screen(plugin);
+    const long long id = screen.form.ImportaArquivo(account, QString::fromStdString(file));
+    printImported(screen.form, id, file, 5);
+}
+
+}  // namespace host

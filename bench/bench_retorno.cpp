@@ -1,0 +1,192 @@
+// Importing a custody return file of 100,000 details into the embedded database (every line looked
+// up, tested against earlier imports, cached, then applied and committed), next to the same 100,000
+// inserts done raw in one transaction in the same run.
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+#include "custody/U_RetornoCustodiaChequeBradesco.h"
+#include "db/Database.h"
+#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/Schema.h"
+#include "server/SqliteConnection.h"
+
+namespace {
+
+constexpr int kCheques = 100000;
+
+// One sent batch of 100,000 checks on account 1 (Bradesco 3391, account 12345) and return 1 for it.
+const char* kDados = R"(
+INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Indústria Ltda');
+INSERT INTO BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BANCO BRADESCO S.A.');
+INSERT INTO AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 237, 3391, 'Centro');
+INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME,
+  CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
+  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
+WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000)
+INSERT INTO CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, NOME_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA,
+  NUMERO_CONTA, NUMERO_CHEQUE, CODIGO_BARRA, VALOR, DATA, VENCIMENTO)
+SELECT I, 1, 'Emitente ' || I, 237, 1000 + I % 3000, CAST(I AS TEXT), I % 900000,
+  printf('237%04d5018%06d59%010d3', I % 10000, I % 1000000, I), 80 + (I % 150000) / 100.0,
+  45600 + I % 60, 45630 + I % 90
+FROM N;
+INSERT INTO CUSTODIA_CHEQUE (ID_CUSTODIA_CHEQUE, CODIGO_EMPRESA, DATA, SEQUENCIAL_CONTA_CORRENTE, SITUACAO)
+  VALUES (1, 1, 45660, 1, 'E');
+INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, SEQUENCIAL_CHEQUE_PRE)
+  SELECT SEQUENCIAL_CHEQUE_PRE, 1, SEQUENCIAL_CHEQUE_PRE FROM CHEQUE_PRE;
+INSERT INTO CUSTODIA_CHEQUE_RETORNO (ID_CUSTODIA_CHEQUE_RETORNO, SEQUENCIAL_CONTA_CORRENTE, DATA, USUARIO,
+  CODIGO_EMPRESA) VALUES (1, 1, 45661, 'VELTA', 1);
+)";
+
+void put(std::string& rec, int pos, const std::string& text) {
+    rec.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
+}
+
+// The bank's file: every detail carries its item number, except one in ten, found by its magnetic line.
+std::string returnFile() {
+    char buf[64];
+    std::string out;
+    std::string header(250, ' ');
+    put(header, 1, "020250103CUSTODIA00000004321080000237");
+    put(header, 48, "3391");
+    put(header, 56, "0000012345");
+    put(header, 78, "COMPE");
+    out += header + "\r\n";
+    for (int i = 1; i <= kCheques; ++i) {
+        std::snprintf(buf, sizeof buf, "237%04d5018%06d59%010d3", i % 10000, i % 1000000, i);
+        const std::string bc = buf;
+        std::string rec(250, ' ');
+        put(rec, 1,
+            bc.substr(8, 3) + bc.substr(0, 3) + bc.substr(3, 4) + bc.substr(7, 1) + "00" + bc.substr(19, 10) +
+                bc.substr(18, 1) + bc.substr(11, 6) + bc.substr(29, 1));
+        put(rec, 51, bc.substr(17, 1));
+        if (i % 10 != 0) {
+            std::snprintf(buf, sizeof buf, "%013d", i);
+            put(rec, 132, buf);
+        }
+        out += rec + "\r\n";
+    }
+    out += std::string(47, '9') + std::string(203, ' ') + "\r\n";
+    return out;
+}
+
+struct Fixture {
+    std::unique_ptr<server::SqliteConnection> conn = server::SqliteConnection::open(":memory:");
+    db::Database host{"Velta_Host"};
+    db::Database sessao{"Data_Base"};
+    QTemporaryDir dir;
+    std::unique_ptr<TF_RetornoCustodiaCheque> registro;
+
+    Fixture() {
+        server::createSchema(*conn);
+        conn->execNative(kDados);
+        host.bindHandle(conn.get());
+        sessao.bindHandle(conn.get());
+        const QString path = dir.filePath(QStringLiteral("CUST1.RET"));
+        QFile f(path);
+        const std::string bytes = returnFile();
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        f.close();
+        registro = std::make_unique<TF_RetornoCustodiaCheque>();
+        registro->selectReturn(1);
+        db::Query& cabecalho = registro->Q_MainTable;
+        cabecalho.edit();
+        cabecalho.field("NOME_ARQUIVO").setAsString(path.toStdString());
+        cabecalho.post();
+        detalhe().MainTable = &cabecalho;
+    }
+    ~Fixture() {
+        registro.reset();
+        sessao.unbind();
+        host.unbind();
+    }
+    TF_RetornoCustodiaChequeDetalhe& detalhe() { return *registro->F_RetornoCustodiaChequeDetalhe; }
+    void limpa() { conn->execNative("DELETE FROM CUSTODIA_CHEQUE_RETORNO_ITEM"); }
+    long long contagem() {
+        return conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM").asInt();
+    }
+};
+
+std::unique_ptr<Fixture> g_fixture;  // freed before the application object
+
+Fixture& fixture() {
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+// The same rows inserted through one prepared statement in one transaction.
+void RawInserts(benchmark::State& state) {
+    Fixture& f = fixture();
+    sqlite3* db = f.conn->handle();
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO CUSTODIA_CHEQUE_RETORNO_ITEM (ID_CUSTODIA_RETORNO_ITEM, "
+                           "ID_CUSTODIA_CHEQUE_RETORNO, ID_CUSTODIA_CHEQUE_ITEM) VALUES (?, 1, ?)",
+                           -1, &st, nullptr);
+        for (int i = 1; i <= kCheques; ++i) {
+            sqlite3_bind_int(st, 1, i);
+            sqlite3_bind_int(st, 2, i);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        f.limpa();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCheques);
+}
+
+// The routine as the host calls it: items opened, one transaction, the export's work, commit.
+void ImportReturnFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    TF_RetornoCustodiaChequeDetalhe& d = f.detalhe();
+    for (auto _ : state) {
+        d.AbreItens();
+        {
+            db::Transaction transacao(f.host);
+            LeRetornoCustodia(d);
+            transacao.commit();
+        }
+        d.Q_RetornoCustodia.commitUpdates();
+        state.PauseTiming();
+        if (f.contagem() != kCheques)
+            state.SkipWithError("not every detail was imported");
+        f.limpa();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCheques);
+}
+
+}  // namespace
+
+BENCHMARK(RawInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ImportReturnFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    // Target: within five times the raw inserts.
+    bench::compare(reporter, "ImportReturnFile", "RawInserts", 5.0);
+    g_fixture.reset();
+    benchmark::Shutdown();
+    return 0;
+}

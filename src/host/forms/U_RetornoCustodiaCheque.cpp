@@ -1,0 +1,318 @@
+#include "host/forms/U_RetornoCustodiaCheque.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+#include "db/Database.h"
+#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "ui/DatasetModel.h"
+#include "ui/Guard.h"
+#include "ui/LangDispatcher.h"
+
+namespace {
+
+const std::vector<std::string> kRetornos = {
+    "SELECT /*PRG #8799*/ R.*, B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, A.NOME NOME_AGENCIA,",
+    "       CC.NUMERO_CONTA, CC.NOME NOME_CONTA",
+    "  FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO R",
+    " INNER JOIN VELTA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE",
+    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+    " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO",
+    " WHERE (NVL(:EMPRESA, 0) = 0 OR R.CODIGO_EMPRESA = :EMPRESA)",
+    " ORDER BY R.ID_CUSTODIA_CHEQUE_RETORNO DESC",
+};
+
+const std::vector<std::string> kInsere = {
+    "INSERT /*PRG #8799*/ INTO VELTA_FIN.CUSTODIA_CHEQUE_RETORNO",
+    "  (ID_CUSTODIA_CHEQUE_RETORNO, SEQUENCIAL_CONTA_CORRENTE, DATA, USUARIO, CODIGO_EMPRESA, NOME_ARQUIVO)",
+    "VALUES (:ID_CUSTODIA_CHEQUE_RETORNO, :SEQUENCIAL_CONTA_CORRENTE, :DATA, :USUARIO, :CODIGO_EMPRESA,",
+    "        :NOME_ARQUIVO)",
+};
+
+const std::vector<std::string> kAltera = {
+    "UPDATE /*PRG #8799*/ VELTA_FIN.CUSTODIA_CHEQUE_RETORNO",
+    "   SET SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE, DATA = :DATA, USUARIO = :USUARIO,",
+    "       CODIGO_EMPRESA = :CODIGO_EMPRESA, NOME_ARQUIVO = :NOME_ARQUIVO",
+    " WHERE ID_CUSTODIA_CHEQUE_RETORNO = :OLD_ID_CUSTODIA_CHEQUE_RETORNO",
+};
+
+const std::vector<std::string> kExclui = {
+    "DELETE /*PRG #8799*/ FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO",
+    " WHERE ID_CUSTODIA_CHEQUE_RETORNO = :OLD_ID_CUSTODIA_CHEQUE_RETORNO",
+};
+
+const std::vector<std::string> kNovo = {
+    "SELECT /*PRG #8799*/ VELTA_FIN.SQ_CUSTODIA_CHEQUE_RETORNO.NEXTVAL ID, SYSDATE AGORA, USER USUARIO,",
+    "       VELTA.PKG_VELTA.Get_Empresa EMPRESA",
+    "  FROM DUAL",
+};
+
+const std::vector<std::string> kConta = {
+    "SELECT /*PRG #8799*/ B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, A.NOME NOME_AGENCIA,",
+    "       CC.NUMERO_CONTA, CC.NOME NOME_CONTA, CC.CODIGO_EMPRESA, CC.ATIVA, CC.REMESSA_CUSTODIA_CHEQUE",
+    "  FROM VELTA_FIN.CONTA_CORRENTE CC",
+    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+    " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO",
+    " WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+};
+
+// The columns the account brings along, as the list joins them.
+const char* const kDaConta[] = {"CODIGO_BANCO", "NOME_BANCO", "CODIGO_AGENCIA", "NOME_AGENCIA",
+                                "NUMERO_CONTA", "NOME_CONTA", "CODIGO_EMPRESA"};
+
+}  // namespace
+
+TF_RetornoCustodiaCheque::TF_RetornoCustodiaCheque(const std::string& databaseName, QWidget* parent)
+    : QDialog(parent), Q_MainTable(databaseName), DS_MainTable(&Q_MainTable), Q_Empresas(databaseName) {
+    setObjectName(QStringLiteral("F_RetornoCustodiaCheque"));
+    Q_MainTable.setName("Q_MainTable");
+    Q_MainTable.setSql(kRetornos);
+    Q_MainTable.param("EMPRESA").setAsInteger(0);
+    Q_MainTable.setCachedUpdates(true);
+    Q_MainTable.setUpdateObject(&UpdMainTable);
+    UpdMainTable.setInsertSql(kInsere);
+    UpdMainTable.setModifySql(kAltera);
+    UpdMainTable.setDeleteSql(kExclui);
+    Q_MainTable.declareField("DATA").setDisplayFormat("dd/mm/yyyy hh:nn");
+    Q_MainTable.onNewRecord = [this](db::Query& q) { Q_MainTableNewRecord(q); };
+    Q_MainTable.declareField("SEQUENCIAL_CONTA_CORRENTE").onChange = [this](db::Field& f) {
+        ContaCorrenteChange(f);
+    };
+    Q_Empresas.setName("Q_Empresas");
+    Q_Empresas.setSql({"SELECT /*PRG #8799*/ CODIGO_EMPRESA, RAZAO_SOCIAL FROM VELTA_FIS.EMPRESA",
+                       " ORDER BY CODIGO_EMPRESA"});
+    F_RetornoCustodiaChequeDetalhe = new TF_RetornoCustodiaChequeDetalhe(databaseName, this);
+
+    lblEmpresa = new QLabel;
+    cbEmpresa = new QComboBox;
+    cbEmpresa->setMinimumWidth(320);
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(lblEmpresa);
+    filtro->addWidget(cbEmpresa);
+    filtro->addStretch();
+
+    retornosModel_ = new ui::DatasetModel(this);
+    retornosModel_->setColumns({{"ID_CUSTODIA_CHEQUE_RETORNO"},
+                                {"DATA"},
+                                {"USUARIO"},
+                                {"CODIGO_BANCO"},
+                                {"CODIGO_AGENCIA"},
+                                {"NUMERO_CONTA"},
+                                {"NOME_CONTA"},
+                                {"NOME_ARQUIVO"}});
+    retornosModel_->setDataset(DS_MainTable.dataSet());
+    grdRetornos = new QTableView;
+    grdRetornos->setModel(retornosModel_);
+    grdRetornos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRetornos->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRetornos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRetornos->setAlternatingRowColors(true);
+    grdRetornos->setWordWrap(false);
+    grdRetornos->verticalHeader()->setVisible(false);
+    grdRetornos->verticalHeader()->setDefaultSectionSize(grdRetornos->fontMetrics().height() + 8);
+    grdRetornos->horizontalHeader()->setStretchLastSection(true);
+    int coluna = 0;
+    for (int largura : {65, 120, 90, 55, 65, 90, 170})
+        grdRetornos->setColumnWidth(coluna++, largura);
+
+    B_Novo = new QPushButton;
+    B_Consultar = new QPushButton;
+    B_Fechar = new QPushButton;
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(B_Novo);
+    botoes->addWidget(B_Consultar);
+    botoes->addStretch();
+    botoes->addWidget(B_Fechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filtro);
+    layout->addWidget(grdRetornos, 1);
+    layout->addLayout(botoes);
+    resize(920, 480);
+    new ui::LangLink(this, [this] { Traduz(); });
+
+    connect(B_Novo, &QPushButton::clicked, this, ui::guard([this] { B_NovoClick(); }, this));
+    connect(B_Consultar, &QPushButton::clicked, this, ui::guard([this] { B_ConsultarClick(); }, this));
+    connect(grdRetornos, &QTableView::doubleClicked, this, ui::guard([this] { B_ConsultarClick(); }, this));
+    connect(B_Fechar, &QPushButton::clicked, this, ui::guard([this] { close(); }, this));
+    connect(cbEmpresa, &QComboBox::activated, this, ui::guard([this] { cbEmpresaChange(); }, this));
+    connect(retornosModel_, &ui::DatasetModel::currentRowChanged, this,
+            ui::guard(
+                [this](int row) {
+                    if (row >= 0 && grdRetornos->currentIndex().row() != row)
+                        grdRetornos->selectRow(row);
+                },
+                this));
+    connect(grdRetornos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            ui::guard([this](const QModelIndex& atual,
+                             const QModelIndex&) { grdRetornosCurrentChanged(atual.row()); },
+                      this));
+}
+
+TF_RetornoCustodiaCheque::~TF_RetornoCustodiaCheque() {
+    // The detail form's controls and the grid model go after the queries they show.
+    delete F_RetornoCustodiaChequeDetalhe;
+    retornosModel_->setDataset(nullptr);
+}
+
+void TF_RetornoCustodiaCheque::Traduz() {
+    setWindowTitle(tr("Arquivo de Retorno de Custódia de Cheque"));
+    lblEmpresa->setText(tr("Empresa"));
+    const QString titulos[] = {tr("Retorno"), tr("Data"),  tr("Usuário"),       tr("Banco"),
+                               tr("Agência"), tr("Conta"), tr("Nome da conta"), tr("Arquivo")};
+    for (int i = 0; i < static_cast<int>(std::size(titulos)); ++i)
+        retornosModel_->setTitle(i, titulos[i]);
+    B_Novo->setText(tr("&Novo"));
+    B_Consultar->setText(tr("&Consultar"));
+    B_Fechar->setText(tr("&Fechar"));
+    if (cbEmpresa->count() > 0)
+        cbEmpresa->setItemText(0, tr("<Todas>"));
+}
+
+void TF_RetornoCustodiaCheque::setExportRetorno(std::function<void(TF_RetornoCustodiaChequeDetalhe**)> fn) {
+    F_RetornoCustodiaChequeDetalhe->exportRetorno = std::move(fn);
+}
+
+void TF_RetornoCustodiaCheque::PreencheEmpresas() {
+    if (!Q_Empresas.active())
+        Q_Empresas.open();
+    const QSignalBlocker bloqueio(cbEmpresa);
+    cbEmpresa->clear();
+    cbEmpresa->addItem(tr("<Todas>"), 0);
+    for (Q_Empresas.first(); !Q_Empresas.eof(); Q_Empresas.next()) {
+        const int codigo = static_cast<int>(Q_Empresas.field("CODIGO_EMPRESA").asInteger());
+        cbEmpresa->addItem(QStringLiteral("%1 - %2").arg(codigo).arg(
+                               QString::fromStdString(Q_Empresas.field("RAZAO_SOCIAL").asString())),
+                           codigo);
+    }
+    cbEmpresa->setCurrentIndex(std::max(0, cbEmpresa->findData(empresa_)));
+}
+
+void TF_RetornoCustodiaCheque::setEmpresa(int codigo) {
+    empresa_ = codigo < 0 ? 0 : codigo;
+    PreencheEmpresas();
+    Q_MainTable.close();
+    AbreRetornos();
+}
+
+void TF_RetornoCustodiaCheque::AbreRetornos() {
+    db::Value atual;
+    if (Q_MainTable.active() && !Q_MainTable.isEmpty())
+        atual = Q_MainTable.field("ID_CUSTODIA_CHEQUE_RETORNO").value();
+    if (cbEmpresa->count() == 0)
+        PreencheEmpresas();
+    Q_MainTable.close();
+    Q_MainTable.param("EMPRESA").setAsInteger(empresa_);
+    Q_MainTable.open();
+    if (!atual.isNull() && !Q_MainTable.isEmpty())
+        Q_MainTable.locate("ID_CUSTODIA_CHEQUE_RETORNO", atual);
+}
+
+bool TF_RetornoCustodiaCheque::selectReturn(long long idRetorno) {
+    if (!Q_MainTable.active())
+        AbreRetornos();
+    return Q_MainTable.locate("ID_CUSTODIA_CHEQUE_RETORNO", db::Value(static_cast<std::int64_t>(idRetorno)));
+}
+
+void TF_RetornoCustodiaCheque::Q_MainTableNewRecord(db::Query& q) {
+    db::Query novo(q.databaseName());
+    novo.setSql(kNovo);
+    novo.open();
+    q.field("ID_CUSTODIA_CHEQUE_RETORNO").setValue(novo.field("ID").value());
+    q.field("DATA").setValue(novo.field("AGORA").value());
+    q.field("USUARIO").setValue(novo.field("USUARIO").value());
+    q.field("CODIGO_EMPRESA").setValue(empresa_ > 0 ? db::Value(empresa_) : novo.field("EMPRESA").value());
+}
+
+void TF_RetornoCustodiaCheque::ContaCorrenteChange(db::Field& f) {
+    db::Query& q = f.dataset();
+    db::Query conta(q.databaseName());
+    conta.setSql(kConta);
+    conta.param("SEQUENCIAL_CONTA_CORRENTE").setValue(f.value());
+    conta.param("SEQUENCIAL_CONTA_CORRENTE").setDataType(db::FieldType::Number);
+    conta.open();
+    for (const char* coluna : kDaConta)
+        if (db::Field* destino = q.findField(coluna))
+            destino->setValue(conta.isEmpty() ? db::Value() : conta.field(coluna).value());
+}
+
+long long TF_RetornoCustodiaCheque::ImportaArquivo(long long contaCorrente, const QString& arquivo) {
+    {
+        db::Query conta(Q_MainTable.databaseName());
+        conta.setSql(kConta);
+        conta.param("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(contaCorrente);
+        conta.open();
+        const std::string n = std::to_string(contaCorrente);
+        if (conta.isEmpty())
+            throw std::runtime_error("Conta corrente " + n + " não encontrada.");
+        if (conta.field("ATIVA").asString() != "S" || conta.field("REMESSA_CUSTODIA_CHEQUE").asInteger() != 1)
+            throw std::runtime_error("A conta corrente " + n +
+                                     " não está ativa para arquivos de custódia de cheques.");
+    }
+    AbreRetornos();
+    TF_RetornoCustodiaChequeDetalhe& detalhe = *F_RetornoCustodiaChequeDetalhe;
+    detalhe.MainTable = &Q_MainTable;
+    Q_MainTable.insert();
+    try {
+        Q_MainTable.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(contaCorrente);
+        Q_MainTable.field("NOME_ARQUIVO").setAsString(arquivo.toStdString());
+        detalhe.Prepara();
+        const long long id = Q_MainTable.field("ID_CUSTODIA_CHEQUE_RETORNO").asInteger();
+        detalhe.ProcessarRetorno();
+        AbreRetornos();  // the list as stored, on the new return
+        return id;
+    } catch (...) {
+        Q_MainTable.cancel();
+        Q_MainTable.cancelUpdates();
+        detalhe.AbreItens();
+        throw;
+    }
+}
+
+void TF_RetornoCustodiaCheque::B_NovoClick() {
+    if (!Q_MainTable.active())
+        AbreRetornos();
+    db::Query* tabela = &Q_MainTable;
+    try {
+        F_RetornoCustodiaChequeDetalhe->NovoRegistro(tabela);
+    } catch (...) {
+        Q_MainTable.cancelUpdates();
+        AbreRetornos();
+        throw;
+    }
+    // What was not saved goes; the list shows what is stored.
+    Q_MainTable.cancelUpdates();
+    AbreRetornos();
+}
+
+void TF_RetornoCustodiaCheque::B_ConsultarClick() {
+    if (!Q_MainTable.active() || Q_MainTable.isEmpty())
+        return;
+    db::Query* tabela = &Q_MainTable;
+    F_RetornoCustodiaChequeDetalhe->ConsultaRegistro(tabela);
+}
+
+void TF_RetornoCustodiaCheque::cbEmpresaChange() {
+    setEmpresa(cbEmpresa->currentData().toInt());
+}
+
+void TF_RetornoCustodiaCheque::grdRetornosCurrentChanged(int row) {
+    if (row < 0 || !Q_MainTable.active() || Q_MainTable.state() != db::DatasetState::Browse ||
+        row == Q_MainTable.recNo() - 1)
+        return;
+    Q_MainTable.setRecNo(row + 1);
+}
+
+void TF_RetornoCustodiaCheque::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!Q_MainTable.active())
+        ui::guard([this] { AbreRetornos(); }, this)();
+}

@@ -1,0 +1,79 @@
+// The host's register of check-custody return files: the returns of a company, a new return processed
+// in the detail form, and a view of one return's checks.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "ui/DataSource.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TF_RetornoCustodiaChequeDetalhe;
+
+namespace ui {
+class DatasetModel;
+}
+
+class TF_RetornoCustodiaCheque : public QDialog {
+    Q_OBJECT
+public:
+    // databaseName: the alias of the host's database the queries run on.
+    explicit TF_RetornoCustodiaCheque(const std::string& databaseName = "Velta_Host",
+                                      QWidget* parent = nullptr);
+    ~TF_RetornoCustodiaCheque() override;
+
+    // Every column of VELTA_FIN.CUSTODIA_CHEQUE_RETORNO with the bank, agency and account codes and
+    // names; parameter EMPRESA (0: every company); newest first. Cached updates through UpdMainTable.
+    db::Query Q_MainTable;
+    db::UpdateSql UpdMainTable;
+    ui::DataSource DS_MainTable;
+    db::Query Q_Empresas;
+    TF_RetornoCustodiaChequeDetalhe* F_RetornoCustodiaChequeDetalhe;  // the detail form, owned
+
+    // The plug-in's ex_retorno_custodia_cheque_bradesco, handed on to the detail form.
+    void setExportRetorno(std::function<void(TF_RetornoCustodiaChequeDetalhe**)> fn);
+
+    // The company listed; 0 lists every company. Changing it reopens the list.
+    int empresa() const { return empresa_; }
+    void setEmpresa(int codigo);
+    // (Re)opens the list, staying on the same return when it is still listed.
+    void AbreRetornos();
+    bool selectReturn(long long idRetorno);
+
+    // What the screen does for one file, without showing it: a new return on the account, the file,
+    // "&Processar Retorno". Returns the new return's ID. An account that is unknown or exchanges no
+    // custody files raises std::runtime_error; a refused file propagates (db::Abort after its message).
+    // Either way nothing is stored and the list is as it was.
+    long long ImportaArquivo(long long contaCorrente, const QString& arquivo);
+
+    // Visual components.
+    QLabel* lblEmpresa;
+    QComboBox* cbEmpresa;
+    QTableView* grdRetornos;
+    QPushButton* B_Novo;
+    QPushButton* B_Consultar;
+    QPushButton* B_Fechar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Traduz();
+    void Q_MainTableNewRecord(db::Query& q);
+    void ContaCorrenteChange(db::Field& f);
+    void B_NovoClick();
+    void B_ConsultarClick();
+    void cbEmpresaChange();
+    void grdRetornosCurrentChanged(int row);
+    void PreencheEmpresas();
+
+    int empresa_ = 0;
+    ui::DatasetModel* retornosModel_;
+};

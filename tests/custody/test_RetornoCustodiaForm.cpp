@@ -1,0 +1,222 @@
+// The host's return screens around the routine: a new return posted, stored, filled by the export and
+// committed with its confirmed items marked; a refused or failed file leaves nothing in the database.
+#include <QTimer>
+#include <stdexcept>
+
+#include "custody/RetornoFixture.h"
+#include "db/Abort.h"
+#include "ui/DatasetModel.h"
+#include "ui/Dialogs.h"
+
+namespace retorno_test {
+namespace {
+
+using Form = TF_RetornoCustodiaChequeDetalhe;
+
+const QString kFalha = QStringLiteral("Não foi possível importar os dados do arquivo selecionado! ");
+
+class RetornoForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a.registro->setExportRetorno([](Form** f) { LeRetornoCustodia(**f); });
+    }
+    // The return's stored header: account, company, user and file.
+    std::string cabecalhoGravado(long long id) {
+        const auto rows =
+            server::queryRows(*a.conn,
+                              "SELECT SEQUENCIAL_CONTA_CORRENTE || '|' || CODIGO_EMPRESA || '|' || "
+                              "USUARIO || '|' || NOME_ARQUIVO FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO "
+                              "WHERE ID_CUSTODIA_CHEQUE_RETORNO = :1",
+                              {static_cast<std::int64_t>(id)});
+        return rows.empty() ? std::string() : rows[0][0].asString();
+    }
+    std::vector<std::string> situacoes() {
+        std::vector<std::string> out;
+        for (const auto& row : server::queryRows(*a.conn,
+                                                 "SELECT ID_CUSTODIA_CHEQUE_ITEM || NVL(RETORNO, '-') FROM "
+                                                 "VELTA_FIN.CUSTODIA_CHEQUE_ITEM ORDER BY 1"))
+            out.push_back(row[0].asString());
+        return out;
+    }
+    std::vector<std::string> linhas(const db::Query& q, std::initializer_list<const char*> campos) {
+        std::vector<std::string> out;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            std::string linha;
+            for (const char* c : campos)
+                linha += (linha.empty() ? "" : "|") + q.valueAt(r, q.field(c).index()).asString();
+            out.push_back(linha);
+        }
+        return out;
+    }
+
+    Ambiente a;
+};
+
+TEST_F(RetornoForm, ProcessesANewReturnAndCommitsIt) {
+    const long long id = a.registro->ImportaArquivo(1, fixture("retorno_bom.txt"));
+    EXPECT_EQ(id, 9);
+    EXPECT_EQ(cabecalhoGravado(9), "1|1|VELTA|" + fixture("retorno_bom.txt").toStdString());
+    EXPECT_EQ(a.itensDoRetorno(9), (Ids{11, 12, 23}));
+    EXPECT_EQ(situacoes(), (std::vector<std::string>{"11O", "12O", "13R", "14O", "23O"}))
+        << "the confirmed items are marked";
+    EXPECT_FALSE(a.host->inTransaction());
+
+    // The items as the form shows them: the confirmed ones, and the batch's rejected check.
+    Form& f = a.detalhe();
+    EXPECT_EQ(
+        linhas(f.Q_RetornoCustodia, {"ID_CUSTODIA_CHEQUE_ITEM", "CUSTODIA", "NUMERO_CHEQUE", "SITUACAO"}),
+        (std::vector<std::string>{"11|1|101|Ok", "12|1|202|Ok", "23|2|303|Ok", "0|1|303|Rejeitado"}));
+    EXPECT_EQ(f.ItensConfirmados(), 3);
+    EXPECT_FALSE(f.Q_RetornoCustodia.updatesPending());
+    const QAbstractItemModel* grade = f.grdRetorno->model();
+    EXPECT_EQ(grade->index(0, 6).data().toString(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(grade->index(3, 1).data().toString(), QString()) << "a rejected check has no return item";
+    EXPECT_EQ(grade->index(3, 8).data().toString(), QStringLiteral("Rejeitado"));
+
+    // The list shows the new return first, saved.
+    EXPECT_EQ(a.cabecalho().field("ID_CUSTODIA_CHEQUE_RETORNO").asInteger(), 9);
+    EXPECT_EQ(a.cabecalho().recordCount(), 3);
+    EXPECT_EQ(a.cabecalho().state(), db::DatasetState::Browse);
+    EXPECT_FALSE(a.cabecalho().updatesPending());
+}
+
+TEST_F(RetornoForm, ARefusedFileLeavesNothing) {
+    const struct {
+        const char* arquivo;
+        const char* mensagem;  // nullptr: a raised error
+        ui::MsgIcon icone;
+    } casos[] = {
+        {"retorno_importado.txt", "Existem registros que já foram importados anteriormente. Linha: 3",
+         ui::MsgIcon::Error},
+        {"retorno_outra_conta.txt",
+         "O Arquivo que está sendo importado não pertence a Conta Corrente informada. Por favor verifique a "
+         "Conta!",
+         ui::MsgIcon::Warning},
+        {"retorno_que_nao_existe.txt", nullptr, ui::MsgIcon::Error},
+    };
+    const std::vector<std::string> antes = situacoes();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        ui::ScriptedDialogs dialogs;
+        if (c.mensagem)
+            dialogs.expect(
+                (c.icone == ui::MsgIcon::Error ? kFalha : QString()) + QString::fromUtf8(c.mensagem),
+                c.icone);
+        if (c.mensagem)
+            EXPECT_THROW(a.registro->ImportaArquivo(1, fixture(c.arquivo)), db::Abort);
+        else
+            EXPECT_THROW(a.registro->ImportaArquivo(1, fixture(c.arquivo)), std::runtime_error);
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+        EXPECT_EQ(a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO"), 2) << "no header";
+        EXPECT_EQ(a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM"), 1) << "no item";
+        EXPECT_EQ(situacoes(), antes);
+        EXPECT_FALSE(a.host->inTransaction());
+        EXPECT_EQ(a.cabecalho().recordCount(), 2);
+        EXPECT_FALSE(a.cabecalho().updatesPending());
+        EXPECT_FALSE(a.detalhe().Q_RetornoCustodia.updatesPending());
+    }
+}
+
+// On the screen a refused file keeps what was typed: the file is corrected and processed again.
+TEST_F(RetornoForm, ARefusedReturnCanBeCorrected) {
+    Form& f = a.detalhe();
+    db::Query& q = a.cabecalho();
+    f.MainTable = &q;
+    q.insert();
+    q.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
+    EXPECT_EQ(q.field("NUMERO_CONTA").asInteger(), 12345) << "the account brings its numbers";
+    EXPECT_EQ(q.field("CODIGO_AGENCIA").asInteger(), 3391);
+    q.field("NOME_ARQUIVO").setAsString(fixture("retorno_repetido.txt").toStdString());
+    f.Prepara();
+    {
+        ui::ScriptedDialogs dialogs;
+        dialogs.expect(
+            kFalha + QStringLiteral("Existem registros que já foram importados anteriormente. Linha: 3"),
+            ui::MsgIcon::Error);
+        EXPECT_THROW(f.ProcessarRetorno(), db::Abort);
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+    }
+    EXPECT_EQ(q.state(), db::DatasetState::Edit);
+    EXPECT_EQ(q.field("SEQUENCIAL_CONTA_CORRENTE").asInteger(), 1);
+    EXPECT_EQ(a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO"), 2);
+
+    q.field("NOME_ARQUIVO").setAsString(fixture("retorno_por_numero.txt").toStdString());
+    EXPECT_EQ(f.ProcessarRetorno(), 2);
+    EXPECT_EQ(a.itensDoRetorno(9), (Ids{12, 13}));
+    EXPECT_EQ(cabecalhoGravado(9), "1|1|VELTA|" + fixture("retorno_por_numero.txt").toStdString());
+    EXPECT_EQ(q.state(), db::DatasetState::Browse);
+}
+
+TEST_F(RetornoForm, AsksForTheAccountAndTheFile) {
+    Form& f = a.detalhe();
+    db::Query& q = a.cabecalho();
+    f.MainTable = &q;
+    q.insert();
+    f.Prepara();
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Informe a conta corrente do retorno."), ui::MsgIcon::Warning);
+    EXPECT_THROW(f.ProcessarRetorno(), db::Abort);
+    q.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
+    q.field("NOME_ARQUIVO").setAsString("   ");
+    dialogs.expect(QStringLiteral("Informe o arquivo de retorno."), ui::MsgIcon::Warning);
+    EXPECT_THROW(f.ProcessarRetorno(), db::Abort);
+    EXPECT_EQ(dialogs.pending().toStdString(), "");
+    EXPECT_EQ(q.state(), db::DatasetState::Insert);
+    q.cancel();
+
+    try {
+        a.registro->ImportaArquivo(2, fixture("retorno_bom.txt"));
+        ADD_FAILURE() << "an account without custody files was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A conta corrente 2 não está ativa para arquivos de custódia de cheques.");
+    }
+    try {
+        a.registro->ImportaArquivo(99, fixture("retorno_bom.txt"));
+        ADD_FAILURE() << "an unknown account was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Conta corrente 99 não encontrada.");
+    }
+}
+
+// The register lists the returns of the chosen company, newest first.
+TEST_F(RetornoForm, ListsTheReturnsOfACompany) {
+    TF_RetornoCustodiaCheque& r = *a.registro;
+    EXPECT_EQ(r.windowTitle(), QStringLiteral("Arquivo de Retorno de Custódia de Cheque"));
+    EXPECT_EQ(a.detalhe().windowTitle(),
+              QStringLiteral("Processar Arquivo Retorno Inclusão Cheques em Custódia"));
+    EXPECT_EQ(a.detalhe().B_ProcessarRetorno->text(), QStringLiteral("&Processar Retorno"));
+    EXPECT_EQ(
+        linhas(r.Q_MainTable, {"ID_CUSTODIA_CHEQUE_RETORNO", "CODIGO_AGENCIA", "NUMERO_CONTA", "NOME_BANCO"}),
+        (std::vector<std::string>{"8|3391|12345|BANCO BRADESCO S.A.", "7|3391|12345|BANCO BRADESCO S.A."}));
+    r.setEmpresa(2);
+    EXPECT_TRUE(r.Q_MainTable.isEmpty());
+    r.setEmpresa(1);
+    EXPECT_EQ(r.Q_MainTable.recordCount(), 2);
+    EXPECT_EQ(r.cbEmpresa->currentText(), QStringLiteral("1 - Alfa Indústria Ltda"));
+}
+
+// The screen as a user drives it: "Novo", account and file, "&Processar Retorno", then "Sair".
+TEST_F(RetornoForm, TheScreenProcessesAFile) {
+    Form& f = a.detalhe();
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Arquivo de retorno processado: 2 cheque(s) confirmado(s)."),
+                   ui::MsgIcon::Information);
+    bool visto = false;
+    QTimer::singleShot(0, &f, [&] {
+        visto = f.isVisible();
+        f.MainTable->field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
+        f.MainTable->field("NOME_ARQUIVO").setAsString(fixture("retorno_por_barra.txt").toStdString());
+        f.B_ProcessarRetorno->click();
+        EXPECT_FALSE(f.B_ProcessarRetorno->isEnabled()) << "a processed return is not processed twice";
+        f.B_Sair->click();
+    });
+    a.registro->B_Novo->click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(dialogs.pending().toStdString(), "");
+    EXPECT_EQ(a.itensDoRetorno(9), (Ids{12, 23}));
+    EXPECT_EQ(a.cabecalho().recordCount(), 3) << "the list was refreshed";
+}
+
+}  // namespace
+}  // namespace retorno_test
