@@ -8,6 +8,9 @@
 #include <map>
 #include <string>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 namespace bench {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -40,6 +43,24 @@ inline void compare(const RecordingReporter& rep, const std::string& figure, con
     std::printf("%-40s %10.3f ms\n%-40s %10.3f ms\nratio %.2fx (target at most %.2fx): %s\n\n",
                 figure.c_str(), f * 1e3, baseline.c_str(), b * 1e3, ratio, maxRatio,
                 ratio <= maxRatio ? "met" : "NOT MET");
+}
+
+// The main of a benchmark whose forms need a QApplication (offscreen unless told otherwise): runs the
+// benchmarks, compares figure with baseline, then runs cleanup while the application still lives.
+template <class App, class Cleanup>
+int runWithApplication(int argc, char** argv, const std::string& figure, const std::string& baseline,
+                       double maxRatio, Cleanup cleanup) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    compare(reporter, figure, baseline, maxRatio);
+    cleanup();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

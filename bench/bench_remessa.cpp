@@ -106,16 +106,7 @@ BENCHMARK(RawBufferedWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(WriteRemittance)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
     // Target: at least one third of the raw throughput.
-    bench::compare(reporter, "WriteRemittance", "RawBufferedWrite", 3.0);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication<QApplication>(argc, argv, "WriteRemittance", "RawBufferedWrite", 3.0,
+                                                   [] { g_fixture.reset(); });
 }

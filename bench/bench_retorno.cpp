@@ -177,16 +177,7 @@ BENCHMARK(RawInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ImportReturnFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
     // Target: within five times the raw inserts.
-    bench::compare(reporter, "ImportReturnFile", "RawInserts", 5.0);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithApplication<QApplication>(argc, argv, "ImportReturnFile", "RawInserts", 5.0,
+                                                   [] { g_fixture.reset(); });
 }

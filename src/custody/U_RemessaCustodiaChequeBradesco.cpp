@@ -298,18 +298,6 @@ void Escritor::escreve(Registro& r, std::string& out) {
     }
 }
 
-// The item dataset's controls hear nothing while it is the loop cursor, and refresh once after.
-class ControlesSuspensos {
-public:
-    explicit ControlesSuspensos(db::Query& q) : q_(q) { q_.disableControls(); }
-    ~ControlesSuspensos() { q_.enableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
-private:
-    db::Query& q_;
-};
-
 constexpr std::size_t kBloco = 256 * 1024;  // records are written in blocks of this size
 
 }  // namespace
@@ -341,7 +329,7 @@ void GravaRemessaCustodia(TF_RemessaCustodiaCheque& Form) {
     }
     db::Query& itens = Form.Q_RemessaChequesCustodia;
     Escritor escritor(Form.Q_MainTable, itens);
-    const ControlesSuspensos suspensos(itens);
+    const db::ControlsDisabled suspensos(itens);
     custody::ArquivoSeguro saida(arquivo);
     std::string bloco;
     bloco.reserve(kBloco + 2 * (kTamanhoRegistro + 2));

@@ -134,18 +134,6 @@ std::int64_t numero(std::string_view digitos) {
     return n;
 }
 
-// The item dataset's controls hear nothing while rows pile up, and refresh once after.
-class ControlesSuspensos {
-public:
-    explicit ControlesSuspensos(db::Query& q) : q_(q) { q_.disableControls(); }
-    ~ControlesSuspensos() { q_.enableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
-private:
-    db::Query& q_;
-};
-
 // The header: COMPE service, then the agency and account of the return.
 void confereCabecalho(std::string_view linha, db::Query& cabecalho) {
     if (apara(campo(linha, kServico)) != kCompe)
@@ -224,7 +212,7 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
     db::Field& idRetornoItem = itens.field("ID_CUSTODIA_RETORNO_ITEM");
     db::Field& idRetorno = itens.field("ID_CUSTODIA_CHEQUE_RETORNO");
     db::Field& idItem = itens.field("ID_CUSTODIA_CHEQUE_ITEM");
-    const ControlesSuspensos suspensos(itens);
+    const db::ControlsDisabled suspensos(itens);
     int n = 1;
     while (linhas.proxima(linha)) {
         ++n;

@@ -232,4 +232,17 @@ private:
     bool pendingActive_ = false, pendingState_ = false;
 };
 
+// A scope in which a dataset's controls hear nothing (a loop walking or filling it); they refresh
+// once when it ends.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(Query& q) : q_(q) { q_.disableControls(); }
+    ~ControlsDisabled() { q_.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    Query& q_;
+};
+
 }  // namespace db
