@@ -13,6 +13,16 @@
 
 namespace bench {
 
+// Company 1 and its Bradesco custody account 1 (agency 3391, account 12345), in SQLite's own SQL.
+inline constexpr const char* kContaCustodiaSql = R"(
+INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Indústria Ltda');
+INSERT INTO BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BANCO BRADESCO S.A.');
+INSERT INTO AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 237, 3391, 'Centro');
+INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME,
+  CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
+  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
+)";
+
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

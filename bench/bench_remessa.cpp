@@ -19,12 +19,6 @@ constexpr int kCheques = 100000;
 
 // One pending batch of 100,000 checks: issuers cycle through not-a-client, company and person.
 const char* kDados = R"(
-INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Indústria Ltda');
-INSERT INTO BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BANCO BRADESCO S.A.');
-INSERT INTO AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 237, 3391, 'Centro');
-INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME,
-  CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
-  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
 INSERT INTO CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA, CGC) VALUES
   (10, 'Delta Comércio Ltda', 'J', '12345678000195'), (11, 'Maria Souza', 'F', '98765432100');
 WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000)
@@ -51,6 +45,7 @@ struct Fixture {
 
     Fixture() {
         server::createSchema(*conn);
+        conn->execNative(bench::kContaCustodiaSql);
         conn->execNative(kDados);
         database.bindHandle(conn.get());
         form = std::make_unique<TF_RemessaCustodiaCheque>();

@@ -24,12 +24,6 @@ constexpr int kCheques = 100000;
 
 // One sent batch of 100,000 checks on account 1 (Bradesco 3391, account 12345) and return 1 for it.
 const char* kDados = R"(
-INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Indústria Ltda');
-INSERT INTO BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BANCO BRADESCO S.A.');
-INSERT INTO AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 237, 3391, 'Centro');
-INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME,
-  CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
-  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
 WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000)
 INSERT INTO CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, NOME_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA,
   NUMERO_CONTA, NUMERO_CHEQUE, CODIGO_BARRA, VALOR, DATA, VENCIMENTO)
@@ -86,6 +80,7 @@ struct Fixture {
 
     Fixture() {
         server::createSchema(*conn);
+        conn->execNative(bench::kContaCustodiaSql);
         conn->execNative(kDados);
         host.bindHandle(conn.get());
         sessao.bindHandle(conn.get());

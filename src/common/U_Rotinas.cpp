@@ -107,10 +107,7 @@ db::Value BuscaValor(const std::string& Tabela, const std::string& Campo, const 
 db::Value LeConfiguracao(const std::string& Campo) {
     db::Query q;
     q.setSql({"SELECT " + Campo + " FROM VELTA.CONFIG_VELTA"});
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return q.field(Campo).value();
+    return firstValue(q);
 }
 
 double ProximoSequencial(const std::string& NomeSequencia) {

@@ -55,14 +55,18 @@ void Database::setConnectionFactory(ConnectionFactory f) {
     factory() = std::move(f);
 }
 
-std::string Database::param(const std::string& key) const {
+std::string paramValue(const std::vector<std::string>& lines, const std::string& key) {
     const std::string k = upperAscii(key);
-    for (const std::string& line : params_) {
+    for (const std::string& line : lines) {
         std::size_t eq = line.find('=');
         if (eq != std::string::npos && upperAscii(line.substr(0, eq)) == k)
             return line.substr(eq + 1);
     }
     return {};
+}
+
+std::string Database::param(const std::string& key) const {
+    return paramValue(params_, key);
 }
 
 bool Database::hasParam(const std::string& key) const {

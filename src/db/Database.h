@@ -13,6 +13,9 @@ namespace db {
 
 class Query;
 
+// The value of the first "KEY=VALUE" line whose key matches (case-insensitive); empty when none does.
+std::string paramValue(const std::vector<std::string>& lines, const std::string& key);
+
 class Database {
 public:
     using ConnectionFactory =

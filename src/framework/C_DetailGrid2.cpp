@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <typeinfo>
 
@@ -126,6 +125,16 @@ void TF_DetailGrid2::LePermissoes() {
     NO_Delete = q.field("NO_DELETE").asInteger() == 1;
 }
 
+// Buttons and menu items take Enabled, grids ReadOnly, by the class name saved with them.
+void TF_DetailGrid2::AjustaObjeto(const TSavedObject& o, bool Enabled, bool ReadOnly) {
+    if (o.SavedClass == QLatin1String("TSpeedButton"))
+        static_cast<ui::TSpeedButton*>(o.SavedObject)->setEnabled(Enabled);
+    else if (o.SavedClass == QLatin1String("TMenuItem"))
+        static_cast<ui::TMenuItem*>(o.SavedObject)->setEnabled(Enabled);
+    else if (o.SavedClass == QLatin1String("TDBGrid"))
+        static_cast<ui::TDBGrid*>(o.SavedObject)->setReadOnly(ReadOnly);
+}
+
 void TF_DetailGrid2::RestauraObjetos() {
     if (SavedObjectsCount == 0)
         return;
@@ -133,12 +142,7 @@ void TF_DetailGrid2::RestauraObjetos() {
     OnShow = saved[0].OnShow;
     for (int i = 1; i < SavedObjectsCount; ++i) {
         TSavedObject& o = saved[i];
-        if (o.SavedClass == QLatin1String("TSpeedButton"))
-            static_cast<ui::TSpeedButton*>(o.SavedObject)->setEnabled(o.Enabled);
-        else if (o.SavedClass == QLatin1String("TMenuItem"))
-            static_cast<ui::TMenuItem*>(o.SavedObject)->setEnabled(o.Enabled);
-        else if (o.SavedClass == QLatin1String("TDBGrid"))
-            static_cast<ui::TDBGrid*>(o.SavedObject)->setReadOnly(o.ReadOnly);
+        AjustaObjeto(o, o.Enabled, o.ReadOnly);
         o = TSavedObject{};
     }
     saved[0] = TSavedObject{};
@@ -191,24 +195,7 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query*& MTable) {
                                         ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
         return;
     MainTable = MTable;
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        MainTable->remove();
-        if (MainTable->cachedUpdates())
-            MainTable->applyUpdates();
-        OnCommit(true);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        Cancela();
-        throw;
-    }
-    if (MainTable->cachedUpdates())
-        MainTable->commitUpdates();
+    GravaNaTransacao(true, [this] { MainTable->remove(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::Novo() {
@@ -221,21 +208,32 @@ void TF_DetailGrid2::Altera() {
 
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
+    GravaNaTransacao(
+        false,
+        [this] {
+            if (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert)
+                MainTable->post();
+        },
+        [this] { Altera(); });
+}
+
+void TF_DetailGrid2::GravaNaTransacao(bool Exclusao, const std::function<void()>& Altera,
+                                      const std::function<void()>& Recupera) {
+    // A transaction already open is ended here as well, committed or rolled back.
     db::Database& database = MainTable->database();
     if (!database.inTransaction())
         database.startTransaction();
     try {
-        if (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert)
-            MainTable->post();
+        Altera();
         if (MainTable->cachedUpdates())
             MainTable->applyUpdates();
-        OnCommit(false);
+        OnCommit(Exclusao);
         if (database.inTransaction())
             database.commit();
     } catch (...) {
         if (database.inTransaction())
             database.rollback();
-        Altera();
+        Recupera();
         throw;
     }
     if (MainTable->cachedUpdates())
@@ -341,15 +339,8 @@ void TF_DetailGrid2::FormActivate(QObject*) {
         }
         SavedObjectsCount = n;
     }
-    for (int i = 1; i < SavedObjectsCount; ++i) {
-        const TSavedObject& e = saved[i];
-        if (e.SavedClass == QLatin1String("TSpeedButton"))
-            static_cast<ui::TSpeedButton*>(e.SavedObject)->setEnabled(false);
-        else if (e.SavedClass == QLatin1String("TMenuItem"))
-            static_cast<ui::TMenuItem*>(e.SavedObject)->setEnabled(false);
-        else if (e.SavedClass == QLatin1String("TDBGrid"))
-            static_cast<ui::TDBGrid*>(e.SavedObject)->setReadOnly(true);
-    }
+    for (int i = 1; i < SavedObjectsCount; ++i)
+        AjustaObjeto(saved[i], false, true);
     SaveObjectsNow = false;
 }
 

@@ -96,6 +96,11 @@ protected:
 
 private:
     void LePermissoes();
+    // Starts a transaction unless one is open; Altera changes MainTable, then the apply, OnCommit and
+    // the commit; on failure the rollback and Recupera, and the error goes on.
+    void GravaNaTransacao(bool Exclusao, const std::function<void()>& Altera,
+                          const std::function<void()>& Recupera);
+    static void AjustaObjeto(const TSavedObject& o, bool Enabled, bool ReadOnly);
     void RestauraObjetos();
     void TerminaEdicao();
 

@@ -34,19 +34,12 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-std::string paramValue(const std::vector<std::string>& params, const std::string& key) {
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    const std::string k = upper(key);
-    for (const std::string& line : params) {
-        std::size_t eq = line.find('=');
-        if (eq != std::string::npos && upper(line.substr(0, eq)) == k)
-            return line.substr(eq + 1);
-    }
-    return {};
+// The error form needs the window system; without one yet it waits for DBSync, which makes it.
+void criaFormErro() {
+    if (F_Erro || !ui::LibraryApplication::hasWindowHandle())
+        return;
+    F_Erro = new TF_Erro();
+    Application->own(F_Erro);
 }
 
 void requireLoaded() {
@@ -63,8 +56,8 @@ State state() {
 }
 
 std::unique_ptr<db::Connection> OpenOwnConnection(const std::vector<std::string>& params) {
-    const std::string server = paramValue(params, "SERVER NAME");
-    const std::string user = paramValue(params, "USER NAME");
+    const std::string server = db::paramValue(params, "SERVER NAME");
+    const std::string user = db::paramValue(params, "USER NAME");
     if (server.empty())
         throw db::DatabaseError("ORA-12162: TNS:net service name is incorrectly specified", 12162);
     // An unknown name must not create a new, empty database.
@@ -84,11 +77,7 @@ void StartUp() {
     // 1. The grid layer needs no start-up call of its own.
     // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
     //    F_PesquisaGlobal5Report are created here too once their units exist; then the error form.
-    //    Forms need the window handle, which DBSync makes when the host has none yet.
-    if (ui::LibraryApplication::hasWindowHandle()) {
-        F_Erro = new TF_Erro();
-        Application->own(F_Erro);
-    }
+    criaFormErro();
     // 3. The data module, last.
     DataModule_Library = new TDataModule_Library(Application);
     // 4.
@@ -101,10 +90,7 @@ void DBSync(db::Connection* DBHandle) {
     // 1.
     Application->ensureWindowHandle();
     // 2.
-    if (!F_Erro && ui::LibraryApplication::hasWindowHandle()) {
-        F_Erro = new TF_Erro();
-        Application->own(F_Erro);
-    }
+    criaFormErro();
     Application->setExceptionHook([](std::exception_ptr error, QObject* sender) {
         if (!F_Erro)
             std::rethrow_exception(error);  // shown by the default box

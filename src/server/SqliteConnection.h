@@ -70,6 +70,8 @@ public:
 
 private:
     SqliteConnection() = default;
+    // Prepares, binds the values in order and executes.
+    std::unique_ptr<db::Statement> run(const std::string& sql, const std::vector<db::Value>& params);
     sqlite3* db_ = nullptr;
     std::string user_;
     ConnectionStats stats_;
