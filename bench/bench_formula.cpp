@@ -1,0 +1,107 @@
+// The CDI interest formula evaluated for 10,000 titles (values differing per title) through a parsed
+// and bound formula, next to a plain C++ loop computing the same expression over the same values.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bordero/Formula.h"
+
+namespace {
+
+constexpr int kTitulos = 10000;
+constexpr const char* kFormula =
+    "=ROUND(VALOR*((1+(VALOR_CDI*PERCENTUAL_CDI/100+SPREAD)/100)^(ANTECIPACAO_DIAS_UTEIS/252)-1),2)";
+
+// One row per title, in the titles dataset's column order.
+const std::vector<std::string> kColunas = {"VALOR", "ANTECIPACAO_DIAS_UTEIS", "PERCENTUAL_CDI", "SPREAD",
+                                           "VALOR_CDI"};
+enum { Valor, Dias, Perc, Spread, Cdi, NCol };
+
+const std::vector<double>& titulos() {
+    static const std::vector<double> linhas = [] {
+        std::vector<double> v;
+        for (int i = 0; i < kTitulos; ++i)
+            v.insert(v.end(), {150 + (i * 7919 % 100000) / 3.0, double(1 + i % 180), 90.0 + i % 31,
+                               (i % 5) * 0.25, 10.4 + (i % 13) * 0.05});
+        return v;
+    }();
+    return linhas;
+}
+
+double jurosDireto(const double* t) {
+    double j = t[Valor] * (std::pow(1 + (t[Cdi] * t[Perc] / 100 + t[Spread]) / 100, t[Dias] / 252) - 1);
+    return std::round(j * 100) / 100;
+}
+
+void BM_Formula(benchmark::State& state) {
+    const bordero::Formula f = bordero::Formula::parse(kFormula);
+    const std::vector<int> ligacao = f.bind(kColunas);
+    const std::vector<double>& t = titulos();
+    for (auto _ : state) {
+        double soma = 0;
+        for (int i = 0; i < kTitulos; ++i)
+            soma += f.evaluate(std::span<const double>(t.data() + i * NCol, NCol), ligacao).number;
+        benchmark::DoNotOptimize(soma);
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_Formula)->Unit(benchmark::kMicrosecond);
+
+void BM_LacoCpp(benchmark::State& state) {
+    const std::vector<double>& t = titulos();
+    for (auto _ : state) {
+        double soma = 0;
+        for (int i = 0; i < kTitulos; ++i)
+            soma += jurosDireto(t.data() + i * NCol);
+        benchmark::DoNotOptimize(soma);
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_LacoCpp)->Unit(benchmark::kMicrosecond);
+
+// Wall and CPU seconds of each run; on a shared machine the CPU figure is the steadier one.
+class Registro : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                segundos[r.benchmark_name()] = {r.GetAdjustedRealTime() * 1e-6,  // in microseconds
+                                                r.GetAdjustedCPUTime() * 1e-6};
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::pair<double, double>> segundos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Both sides must compute the same interest before their times mean anything.
+    const bordero::Formula f = bordero::Formula::parse(kFormula);
+    const std::vector<int> ligacao = f.bind(kColunas);
+    int diferentes = 0;
+    for (int i = 0; i < kTitulos; ++i) {
+        const double* t = titulos().data() + i * NCol;
+        diferentes +=
+            std::fabs(f.evaluate(std::span<const double>(t, NCol), ligacao).number - jurosDireto(t)) > 0.005;
+    }
+    std::printf("titles whose interest differs by more than half a cent: %d of %d\n\n", diferentes, kTitulos);
+
+    benchmark::Initialize(&argc, argv);
+    Registro registro;
+    benchmark::RunSpecifiedBenchmarks(&registro);
+    benchmark::Shutdown();
+    auto [formula, formulaCpu] = registro.segundos["BM_Formula"];
+    auto [laco, lacoCpu] = registro.segundos["BM_LacoCpp"];
+    if (formula > 0 && laco > 0 && formulaCpu > 0 && lacoCpu > 0)
+        std::printf(
+            "\n%-32s %8.3f ms (CPU %.3f ms)\n%-32s %8.3f ms (CPU %.3f ms)\n"
+            "ratio %.2fx (CPU %.2fx), target at most 3.00x: %s\n",
+            "formula, 10,000 titles", formula * 1e3, formulaCpu * 1e3, "plain C++ loop, 10,000 titles",
+            laco * 1e3, lacoCpu * 1e3, formula / laco, formulaCpu / lacoCpu,
+            formula / laco <= 3 && formulaCpu / lacoCpu <= 3 ? "met" : "NOT MET");
+    return diferentes == 0 ? 0 : 1;
+}

@@ -1,0 +1,405 @@
+// The interest formula evaluator: what formulas yield (spreadsheet precedence, functions, errors and
+// coercions), which texts do not parse and where, the CDI interest of a title against a hand
+// computation, and one parsed formula evaluated over many titles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bordero/Formula.h"
+
+namespace bordero {
+
+// Prints values in failure messages (static: other test files of the room may print them too).
+static void PrintTo(const FormulaValue& v, std::ostream* os) {
+    static const char* const kKinds[] = {"number", "text", "boolean", "error"};
+    *os << kKinds[int(v.kind)] << ' ' << toText(v);
+}
+
+namespace {
+
+using E = FormulaError;
+
+FormulaValue T(const char* s) {
+    return FormulaValue::ofText(s);
+}
+FormulaValue B(bool b) {
+    return FormulaValue::ofBoolean(b);
+}
+FormulaValue Err(FormulaError e) {
+    return FormulaValue::ofError(e);
+}
+
+// The named cells every case of the table may read.
+const FormulaNames kNomes = {
+    {"VALOR", 1000.0}, {"TAXA", 2.5},        {"NOME", T("abc")},    {"NUM_TEXTO", T("2")},
+    {"SIM", B(true)},  {"ERRO", Err(E::NA)}, {"A1", 10.0},          {"B2", 20.0},
+    {"PLAN1!A1", 7.0}, {"PLAN 1!B2", 5.0},   {"VALOR.BASE", 100.0}, {"_X", 1.0},
+};
+
+struct Caso {
+    const char* formula;
+    FormulaValue esperado;
+};
+
+const Caso kCasos[] = {
+    // precedence, lowest to highest: comparison, &, + -, * /, ^, %, negation
+    {"=1+2*3", 7.0},
+    {"(1+2)*3", 9.0},
+    {"2*3^2", 18.0},
+    {"10-4-3", 3.0},
+    {"12/3/2", 2.0},
+    {"1+2=3", B(true)},
+    {"1+2&3", T("33")},
+    {"\"a\"&1=\"A1\"", B(true)},
+    {"-2^2", 4.0},
+    {"0-2^2", -4.0},
+    {"-VALOR^2", 1e6},
+    {"2^-1", 0.5},
+    {"2^3^2", 64.0},
+    {"--3", 3.0},
+    {"50%", 0.5},
+    {"VALOR*TAXA%", 25.0},
+    {"(1+1)%", 0.02},
+    {"2^200%", 4.0},
+    {"-50%*2", -1.0},
+    {"1E-3*1E3", 1.0},
+    {".5+1.", 1.5},
+    {"  =  1 +\t1 ", 2.0},
+    {"10-IF(TRUE,1,2)", 9.0},
+    {"10-2*3", 4.0},
+    // comparisons: text ignores case; numbers < text < booleans; no coercion across kinds
+    {"2<3", B(true)},
+    {"2<=2", B(true)},
+    {"3>=4", B(false)},
+    {"3>2", B(true)},
+    {"1<>1", B(false)},
+    {"\"abc\"=\"ABC\"", B(true)},
+    {"\"a\"<\"B\"", B(true)},
+    {"\"ab\"<\"a\"", B(false)},
+    {"\"2\"=2", B(false)},
+    {"1E9<\"0\"", B(true)},
+    {"\"z\"<FALSE", B(true)},
+    {"0.1+0.2=0.3", B(true)},
+    {"0.1+0.2<0.3", B(false)},
+    // concatenation shows numbers with 15 digits
+    {"\"a\"&\"b\"", T("ab")},
+    {"0.1+0.2&\"\"", T("0.3")},
+    {"1E20&\"\"", T("1E+20")},
+    {"TRUE&1", T("TRUE1")},
+    {"\"diz \"\"oi\"\"\"", T("diz \"oi\"")},
+    {"NOME&VALOR", T("abc1000")},
+    // text and booleans in arithmetic
+    {"\"2\"+1", 3.0},
+    {"\" 2.5 \"*2", 5.0},
+    {"\"50%\"*10", 5.0},
+    {"\"1E2\"/4", 25.0},
+    {"\"-3\"-1", -4.0},
+    {"NUM_TEXTO*3", 6.0},
+    {"-\"3\"", -3.0},
+    {"TRUE+SIM", 2.0},
+    {"SUM(\"2\",TRUE,3)", 6.0},
+    {"\"abc\"+1", Err(E::Value)},
+    {"\"\"+1", Err(E::Value)},
+    {"\"0x10\"+1", Err(E::Value)},
+    {"\"inf\"+1", Err(E::Value)},
+    {"ABS(NOME)", Err(E::Value)},
+    // functions, names in any case
+    {"ABS(-2.5)", 2.5},
+    {"round(2.5,0)", 3.0},
+    {"ROUND(-2.5,0)", -3.0},
+    {"ROUND(0.5)", 1.0},
+    {"ROUND(1.005,2)", 1.01},
+    {"ROUND(-1.005,2)", -1.01},
+    {"ROUND(2.675,2)", 2.68},
+    {"ROUND(0.285,2)", 0.29},
+    {"ROUND(1.25,1)", 1.3},
+    {"ROUND(1.2345,2.9)", 1.23},
+    {"ROUND(1234.5678,-2)", 1200.0},
+    {"ROUND(150,-2)", 200.0},
+    {"ROUND(-150,-2)", -200.0},
+    {"ROUND(1/3,3)", 0.333},
+    {"ROUND(2/3,2)", 0.67},
+    {"ROUND(-2/3,2)", -0.67},
+    {"ROUNDUP(3.2,0)", 4.0},
+    {"ROUNDUP(-3.2,0)", -4.0},
+    {"ROUNDUP(1.1,1)", 1.1},
+    {"ROUNDUP(1.001,2)", 1.01},
+    {"ROUNDUP(31415,-2)", 31500.0},
+    {"ROUNDUP(0.001,-2)", 100.0},
+    {"ROUNDDOWN(3.7,0)", 3.0},
+    {"ROUNDDOWN(-3.7,0)", -3.0},
+    {"ROUNDDOWN(0.3*3,1)", 0.9},
+    {"ROUNDDOWN(4.35*100,0)", 435.0},
+    {"TRUNC(-3.7)", -3.0},
+    {"TRUNC(3.789,2)", 3.78},
+    {"TRUNC(-3.789,1)", -3.7},
+    {"INT(2.7)", 2.0},
+    {"INT(-2.5)", -3.0},
+    {"INT(-2)", -2.0},
+    {"INT((0.1+0.2)*10)", 3.0},
+    {"POWER(2,10)", 1024.0},
+    {"POWER(-2,3)", -8.0},
+    {"EXP(1)", std::exp(1.0)},
+    {"LN(EXP(2))", std::log(std::exp(2.0))},
+    {"LOG(1000)", 3.0},
+    {"LOG(8,2)", 3.0},
+    {"LOG10(0.001)", -3.0},
+    {"SQRT(16)", 4.0},
+    {"MIN(3,-1,2)", -1.0},
+    {"MAX(3,-1,2)", 3.0},
+    {"SUM(1,2,3.5)", 6.5},
+    {"AVERAGE(1,2,4)", 7.0 / 3},
+    {"MOD(7,3)", 1.0},
+    {"MOD(-7,3)", 2.0},
+    {"MOD(7,-3)", -2.0},
+    {"MOD(-7,-3)", -1.0},
+    {"MOD(7.5,2)", 1.5},
+    {"IF(1>2,\"a\",\"b\")", T("b")},
+    {"IF(0,1)", B(false)},
+    {"IF(\"true\",1,2)", 1.0},
+    {"IF(TRUE,1,1/0)", 1.0},
+    {"IF(FALSE,1/0,2)", 2.0},
+    {"2*IF(TRUE,1,1/0)+1", 3.0},
+    {"IFERROR(1/0,\"x\")", T("x")},
+    {"IFERROR(5,1/0)", 5.0},
+    {"IFERROR(SQRT(-1),-1)", -1.0},
+    {"IFERROR(DESCONHECIDO,0)", 0.0},
+    {"2*IFERROR(FOO(5),1)", 2.0},
+    {"AND(TRUE,1,2>1)", B(true)},
+    {"AND(TRUE,0)", B(false)},
+    {"OR(FALSE,0)", B(false)},
+    {"OR(0,\"TRUE\")", B(true)},
+    {"NOT(0)", B(true)},
+    {"NOT(2)", B(false)},
+    {"TRUE()", B(true)},
+    // error values and how they travel
+    {"1/0", Err(E::Div0)},
+    {"VALOR/(TAXA-2.5)", Err(E::Div0)},
+    {"MOD(1,0)", Err(E::Div0)},
+    {"POWER(0,-1)", Err(E::Div0)},
+    {"LOG(5,1)", Err(E::Div0)},
+    {"SQRT(-1)", Err(E::Num)},
+    {"LN(0)", Err(E::Num)},
+    {"LN(-1)", Err(E::Num)},
+    {"LOG(-1)", Err(E::Num)},
+    {"LOG(10,0)", Err(E::Num)},
+    {"LOG10(0)", Err(E::Num)},
+    {"POWER(0,0)", Err(E::Num)},
+    {"POWER(-8,1/3)", Err(E::Num)},
+    {"EXP(1000)", Err(E::Num)},
+    {"1E308*10", Err(E::Num)},
+    {"2^1024", Err(E::Num)},
+    {"FOO(1)", Err(E::Name)},
+    {"FOO(1/0)", Err(E::Name)},
+    {"DESCONHECIDO+1", Err(E::Name)},
+    {"1/0+DESCONHECIDO", Err(E::Div0)},
+    {"DESCONHECIDO+1/0", Err(E::Name)},
+    {"\"x\"+1/0", Err(E::Value)},
+    {"ERRO*2", Err(E::NA)},
+    {"#N/A+1", Err(E::NA)},
+    {"#div/0!", Err(E::Div0)},
+    {"-(1/0)", Err(E::Div0)},
+    {"(1/0)%", Err(E::Div0)},
+    {"1/0&\"x\"", Err(E::Div0)},
+    {"1/0=1", Err(E::Div0)},
+    {"ROUND(1/0,2)", Err(E::Div0)},
+    {"ROUND(2,1/0)", Err(E::Div0)},
+    {"SUM(1,SQRT(-1),1/0)", Err(E::Num)},
+    {"AND(FALSE,1/0)", Err(E::Div0)},
+    {"NOT(ERRO)", Err(E::NA)},
+    {"IF(1/0,1,2)", Err(E::Div0)},
+    {"IF(\"x\",1,2)", Err(E::Value)},
+    {"IF(TRUE,1/0,2)", Err(E::Div0)},
+    // names and cell references through the one lookup
+    {"valor*2", 2000.0},
+    {"A1+B2", 30.0},
+    {"$A$1+B$2", 30.0},
+    {"a$1", 10.0},
+    {"Plan1!A1", 7.0},
+    {"plan1!$a$1", 7.0},
+    {"'Plan 1'!B2", 5.0},
+    {"Valor.Base+_x", 101.0},
+    {"Plan2!A1", Err(E::Name)},
+};
+
+TEST(Formula, TabelaDeFormulas) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.formula);
+        try {
+            EXPECT_EQ(Formula::parse(c.formula).evaluate(kNomes), c.esperado);
+        } catch (const FormulaInvalida& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// Formulas of numbers run on a loop of their own; a name holding text ("6") sends the same formula
+// through the general loop, which must agree.
+TEST(Formula, NumeroOuTextoNumericoDaoOMesmoResultado) {
+    // clang-format off
+    const Caso casos[] = {
+        {"V+2", 8.0}, {"2+V", 8.0}, {"V-2", 4.0}, {"2-V", -4.0}, {"V*2", 12.0}, {"2*V", 12.0},
+        {"V/4", 1.5}, {"3/V", 0.5}, {"V^2", 36.0}, {"2^V", 64.0}, {"V-V*2", -6.0}, {"(V+1)/(V-4)", 3.5},
+        {"-V%", -0.06}, {"2*-V", -12.0}, {"ROUND(V/7,2)", 0.86}, {"SUM(V,1,V)", 13.0}, {"MOD(-V,4)", 2.0},
+        {"MAX(1,V)-MIN(V,1)", 5.0}, {"V*2-SUM(V,2)", 4.0}, {"ROUND(V/7,V-4)", 0.86}, {"ROUNDUP(V/7,2)", 0.86},
+        {"ROUNDDOWN(V/7,V-4)", 0.85},
+        {"V/(V-6)", Err(E::Div0)}, {"V/0", Err(E::Div0)}, {"1/(V-6)+SQRT(-V)", Err(E::Div0)},
+        {"SQRT(-V)+1/(V-6)", Err(E::Num)}, {"1E308*V", Err(E::Num)}, {"1/(1E308*V)", Err(E::Num)},
+        {"(V-6)^(V-6)", Err(E::Num)}, {"LN(V-6)", Err(E::Num)},
+    };
+    // clang-format on
+    for (const Caso& c : casos)
+        for (const FormulaValue& v : {FormulaValue(6.0), T("6")}) {
+            SCOPED_TRACE(std::string(c.formula) + " V=" + toText(v));
+            EXPECT_EQ(Formula::parse(c.formula).evaluate(FormulaNames{{"V", v}}), c.esperado);
+        }
+}
+
+// The big-stack path: operands pending deeper than the run keeps on the C++ stack.
+TEST(Formula, OperandosPendentesAlemDaPilhaLocal) {
+    std::string f;
+    for (int i = 0; i < 60; ++i)
+        f += "1+(";
+    f += "1" + std::string(60, ')');
+    EXPECT_EQ(Formula::parse(f).evaluate(kNomes), FormulaValue(61.0));
+}
+
+struct Invalida {
+    const char* formula;
+    std::size_t posicao;
+};
+
+// clang-format off
+const Invalida kInvalidas[] = {
+    // empty
+    {"", 1}, {"=", 2}, {"   ", 4},
+    // unbalanced parentheses
+    {"(1+2", 1}, {"((1)", 1}, {"1+2)", 4}, {"()", 2}, {"SUM(", 4},
+    // trailing or missing operator or operand
+    {"1+", 3}, {"=1*", 4}, {"1+*2", 3}, {"-", 2}, {"1 2", 3}, {"VALOR TAXA", 7}, {"1,2", 2},
+    {"ROUND (1,2)", 7},
+    // unknown tokens; positions count characters, not bytes
+    {"1 @ 2", 3}, {"A1:B2", 3}, {"SUM(1;2)", 6}, {"\"ação\"&@", 8}, {"#FOO!", 1},
+    // malformed literals and references
+    {"1E", 1}, {"1E+", 1}, {"1E999", 1}, {"\"abc", 1}, {"'Plan 1'A1", 9}, {"Plan1!", 7}, {"$A$", 1},
+    {"A$1$", 1},
+    // argument counts and empty arguments
+    {"ROUND(1,2,3)", 1}, {"ABS()", 1}, {"IF(1)", 1}, {"IFERROR(1)", 1}, {"SUM(1,)", 7}, {"SUM(,1)", 5},
+};
+// clang-format on
+
+TEST(Formula, TextosQueNaoSaoFormulas) {
+    for (const Invalida& c : kInvalidas) {
+        SCOPED_TRACE(c.formula);
+        try {
+            Formula::parse(c.formula);
+            ADD_FAILURE() << "parsed";
+        } catch (const FormulaInvalida& e) {
+            EXPECT_EQ(e.posicao(), c.posicao) << e.what();
+            EXPECT_NE(std::string(e.what()).find("posição " + std::to_string(c.posicao)), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(Formula, AninhamentoTemLimite) {
+    auto aninhada = [](int n) { return std::string(n, '(') + "1" + std::string(n, ')'); };
+    EXPECT_EQ(Formula::parse(aninhada(90)).evaluate(kNomes), FormulaValue(1.0));
+    EXPECT_THROW(Formula::parse(aninhada(5000)), FormulaInvalida);
+}
+
+const char* const kJurosCdi =
+    "=ROUND(VALOR*((1+(VALOR_CDI*PERCENTUAL_CDI/100+SPREAD)/100)^(ANTECIPACAO_DIAS_UTEIS/252)-1),2)";
+
+TEST(Formula, JurosDoCdiConferemComAContaFeitaAMao) {
+    Formula f = Formula::parse(kJurosCdi);
+    // 110% of a CDI of 10.65% a year plus 1.5: 11.715 + 1.5 = 13.215% a year. 42 of 252 business
+    // days is a sixth of a year: 1.13215^(1/6) = e^(0.1241185/6) = e^0.0206864 = 1.0209019, so
+    // 10,000.00 earns 209.019 -> 209.02.
+    FormulaNames titulo = {{"VALOR", 10000.0},
+                           {"VALOR_CDI", 10.65},
+                           {"PERCENTUAL_CDI", 110.0},
+                           {"SPREAD", 1.5},
+                           {"ANTECIPACAO_DIAS_UTEIS", 42.0}};
+    EXPECT_EQ(f.evaluate(titulo), FormulaValue(209.02));
+    // 100% of 13.65% without spread over 21 days (1/12 year): 1.1365^(1/12) = e^(0.1279534/12)
+    // = e^0.0106628 = 1.0107198; 50,000.00 earns 535.99.
+    titulo = {{"VALOR", 50000.0},
+              {"VALOR_CDI", 13.65},
+              {"PERCENTUAL_CDI", 100.0},
+              {"SPREAD", 0.0},
+              {"ANTECIPACAO_DIAS_UTEIS", 21.0}};
+    EXPECT_EQ(f.evaluate(titulo), FormulaValue(535.99));
+    titulo.erase("SPREAD");
+    EXPECT_EQ(f.evaluate(titulo), Err(E::Name));
+}
+
+TEST(Formula, NomesListadosUmaVezNaOrdemDeUso) {
+    EXPECT_EQ(Formula::parse("=valor + $a$1 * Plan1!b$2 + VALOR - a1").names(),
+              (std::vector<std::string>{"VALOR", "A1", "PLAN1!B2"}));
+    EXPECT_EQ(Formula::parse("FOO(X)+Y").names(), std::vector<std::string>{"Y"});
+    EXPECT_TRUE(Formula::parse("ROUND(2.5,0)").names().empty());
+}
+
+// One parse, bound once to the columns of the titles, evaluated per title.
+TEST(Formula, AnalisadaUmaVezAvaliadaPorTitulo) {
+    Formula f = Formula::parse(kJurosCdi);
+    const std::vector<std::string> colunas = {"Antecipacao_Dias_Uteis", "SPREAD",    "VALOR",
+                                              "PERCENTUAL_CDI",         "valor_cdi", "TAC"};
+    std::vector<int> ligacao = f.bind(colunas);
+    ASSERT_EQ(ligacao, (std::vector<int>{2, 4, 3, 1, 0}));
+    for (int i = 0; i < 50; ++i) {
+        double dias = 1 + i * 7, spread = i % 3 * 0.5, valor = 100 + i * 123.45, perc = 90 + i,
+               cdi = 10 + i * 0.1;
+        const double titulo[] = {dias, spread, valor, perc, cdi, 0};
+        double juros = valor * (std::pow(1 + (cdi * perc / 100 + spread) / 100, dias / 252) - 1);
+        FormulaValue v = f.evaluate(titulo, ligacao);
+        ASSERT_EQ(v.kind, FormulaValue::Kind::Number) << i;
+        EXPECT_NEAR(v.number, juros, 0.005 + 1e-9) << i;
+        EXPECT_EQ(v.number, std::round(v.number * 100) / 100) << i;
+    }
+    const double infinito[] = {42, 1.5, HUGE_VAL, 100, 10.65};
+    EXPECT_EQ(f.evaluate(infinito, ligacao), Err(E::Num));
+    const double curto[] = {42, 1.5};
+    EXPECT_EQ(f.evaluate(curto, ligacao), Err(E::Name));
+    EXPECT_EQ(f.evaluate(std::span<const double>(), std::vector<int>{}), Err(E::Name));
+
+    const std::vector<int> semCdi = Formula::parse("VALOR*2+X").bind(colunas);
+    EXPECT_EQ(semCdi, (std::vector<int>{2, -1}));
+
+    Formula g = Formula::parse("IF(A>B,A&\">\"&B,B)");
+    const std::vector<FormulaValue> linhas[] = {
+        {3.0, 2.0}, {T("b"), T("a")}, {1.0, T("a")}, {Err(E::NA), 1.0}};
+    const FormulaValue esperados[] = {T("3>2"), T("b>a"), T("a"), Err(E::NA)};
+    for (std::size_t i = 0; i < std::size(linhas); ++i)
+        EXPECT_EQ(g.evaluate(linhas[i]), esperados[i]) << i;
+}
+
+TEST(Formula, ValorComoAPlanilhaMostra) {
+    const std::pair<FormulaValue, const char*> casos[] = {
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1234.5, "1234.5"},
+        {-0.0, "0"},
+        {1e20, "1E+20"},
+        {1e-7, "1E-07"},
+        {-42.0, "-42"},
+        {std::nan(""), "#NUM!"},
+        {B(true), "TRUE"},
+        {B(false), "FALSE"},
+        {T("1,5"), "1,5"},
+        {Err(E::Null), "#NULL!"},
+        {Err(E::Div0), "#DIV/0!"},
+        {Err(E::Value), "#VALUE!"},
+        {Err(E::Ref), "#REF!"},
+        {Err(E::Name), "#NAME?"},
+        {Err(E::Num), "#NUM!"},
+        {Err(E::NA), "#N/A"},
+    };
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(toText(valor), texto);
+}
+
+}  // namespace
+}  // namespace bordero
