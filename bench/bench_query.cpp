@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace {
 

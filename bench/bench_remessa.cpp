@@ -9,9 +9,9 @@
 #include "BenchSupport.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "db/Database.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 
 #include "BenchSupport.h"
 #include "custody/U_RetornoCustodiaChequeBradesco.h"
+#include "custody/U_RetornoCustodiaChequeBradesco_Escrita.h"
 #include "db/Database.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace {
 
@@ -39,36 +40,15 @@ INSERT INTO CUSTODIA_CHEQUE_RETORNO (ID_CUSTODIA_CHEQUE_RETORNO, SEQUENCIAL_CONT
   CODIGO_EMPRESA) VALUES (1, 1, 45661, 'VELTA', 1);
 )";
 
-void put(std::string& rec, int pos, const std::string& text) {
-    rec.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
-}
-
 // The bank's file: every detail carries its item number, except one in ten, found by its magnetic line.
 std::string returnFile() {
+    custody::retorno::EscritaRetorno arquivo("20250103", 4321, 3391, 12345);
     char buf[64];
-    std::string out;
-    std::string header(250, ' ');
-    put(header, 1, "020250103CUSTODIA00000004321080000237");
-    put(header, 48, "3391");
-    put(header, 56, "0000012345");
-    put(header, 78, "COMPE");
-    out += header + "\r\n";
     for (int i = 1; i <= kCheques; ++i) {
         std::snprintf(buf, sizeof buf, "237%04d5018%06d59%010d3", i % 10000, i % 1000000, i);
-        const std::string bc = buf;
-        std::string rec(250, ' ');
-        put(rec, 1,
-            bc.substr(8, 3) + bc.substr(0, 3) + bc.substr(3, 4) + bc.substr(7, 1) + "00" + bc.substr(19, 10) +
-                bc.substr(18, 1) + bc.substr(11, 6) + bc.substr(29, 1));
-        put(rec, 51, bc.substr(17, 1));
-        if (i % 10 != 0) {
-            std::snprintf(buf, sizeof buf, "%013d", i);
-            put(rec, 132, buf);
-        }
-        out += rec + "\r\n";
+        arquivo.detalhe(buf, i % 10 != 0 ? i : 0, 0, "20250103", "20250103");
     }
-    out += std::string(47, '9') + std::string(203, ' ') + "\r\n";
-    return out;
+    return arquivo.fecha();
 }
 
 struct Fixture {

@@ -254,4 +254,42 @@
         <translation>Due date</translation>
     </message>
 </context>
+<context>
+    <name>TF_EntryGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+</context>
 </TS>

@@ -11,9 +11,10 @@
 #include "ConsoleDialogs.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "server/DemoData.h"
-#include "server/Schema.h"
+#include "framework/C_FiltroGlobal.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "server/demo/DemoData.h"
+#include "server/erp/Schema.h"
 
 namespace fs = std::filesystem;
 
@@ -47,10 +48,7 @@ bool isQuery(const std::string& sql) {
 
 // The host form with the plug-in's export installed, listing one status.
 struct RemessaScreen {
-    explicit RemessaScreen(PluginLoader* plugin) : form(kHostAlias) {
-        if (plugin)
-            form.exportRemessa = [plugin](TF_RemessaCustodiaCheque** f) { plugin->exRemessa(f); };
-    }
+    explicit RemessaScreen(PluginLoader* plugin) : form(kHostAlias) { connectExports(form, plugin); }
     TF_RemessaCustodiaCheque form;
 };
 
@@ -139,6 +137,13 @@ void bindPlugin(HostSession& session, PluginLoader& plugin) {
     plugin.dbSync(session.handle());
 }
 
+BoundHost::BoundHost(const Options& o)
+    : dialogs(o.yes),
+      session((requireDatabase(o.dbPath), sessionSettings(o))),
+      plugin(PluginLoader::defaultPath()) {
+    bindPlugin(session, plugin);
+}
+
 void requireDatabase(const std::string& path) {
     if (!fs::exists(path))
         throw std::runtime_error("O banco de dados não existe: " + path +
@@ -188,18 +193,27 @@ int runBatches(const Options& o) {
     ConsoleDialogs dialogs(o.yes);
     HostSession session(sessionSettings(o));
     RemessaScreen screen(nullptr);
-    screen.form.setOpcao(o.sent ? TF_RemessaCustodiaCheque::Enviados : TF_RemessaCustodiaCheque::Pendentes);
-    printRows(screen.form.Q_MainTable, true);
+    TF_RemessaCustodiaCheque& f = screen.form;
+    f.setOpcao(o.sent ? TF_RemessaCustodiaCheque::Enviados : TF_RemessaCustodiaCheque::Pendentes);
+    if (!o.where.empty() || !o.order.empty()) {
+        // The list's own filter, as its dialog applies it: the statement remembered at show, the
+        // criterion tested on the database before the list is reopened.
+        f.FormShow(&f);
+        f.ULTIMO_CRITERIO_Filtro = QString::fromStdString(o.where);
+        QStringList ordem;
+        for (const QString& item :
+             QString::fromStdString(o.order).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ordem << item.trimmed();
+        f.ULTIMO_ORDER_BY_Filtro = filtro::textoVirgulas(ordem);
+        f.AplicaFiltro(QString());
+    }
+    printRows(f.Q_MainTable, true);
     return 0;
 }
 
 int runRemessa(const Options& o) {
-    requireDatabase(o.dbPath);
-    ConsoleDialogs dialogs(o.yes);
-    HostSession session(sessionSettings(o));
-    PluginLoader plugin(PluginLoader::defaultPath());
-    bindPlugin(session, plugin);
-    RemessaScreen screen(&plugin);
+    BoundHost host(o);
+    RemessaScreen screen(&host.plugin);
     Sent s = sendBatch(screen.form, o.batch, o.outPath);
     printSent(o.batch, s);
     return 0;
@@ -214,10 +228,9 @@ int runTour(const Options& o) {
         std::cout << "Banco de dados: " << fs::absolute(o.dbPath).string() << "\n";
     }
 
-    ConsoleDialogs dialogs(o.yes);
-    HostSession session(sessionSettings(o));
-    PluginLoader plugin(PluginLoader::defaultPath());
-    bindPlugin(session, plugin);
+    BoundHost host(o);
+    HostSession& session = host.session;
+    PluginLoader& plugin = host.plugin;
     std::cout << "Plug-in carregado: " << plugin.path() << "\n"
               << "Usuário " << session.settings().user << ", empresa " << session.settings().company << " ("
               << session.companyName() << ")\n\n";

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ConsoleDialogs.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "PluginLoader.h"
@@ -21,6 +22,15 @@ int runTour(const Options& o);
 int runRetorno(const Options& o);
 
 SessionSettings sessionSettings(const Options& o);
+
+// What a command that calls the plug-in starts with: message boxes on stderr, the database session
+// (the file must exist), the plug-in loaded and bound to the session.
+struct BoundHost {
+    explicit BoundHost(const Options& o);
+    ConsoleDialogs dialogs;
+    HostSession session;
+    PluginLoader plugin;
+};
 // Leaves the session rows and hands the connection to the library (the host's part of DBSync).
 void bindPlugin(HostSession& session, PluginLoader& plugin);
 // Where remittance files go by default: remessas/ beside the database file.

@@ -9,10 +9,10 @@
 #include "Commands.h"
 #include "ConsoleDialogs.h"
 #include "db/Query.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
-#include "server/DemoData.h"
-#include "server/Schema.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/demo/DemoData.h"
+#include "server/erp/Schema.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,7 @@ namespace {
 // The register with the plug-in's export installed, listing every company's returns.
 struct RetornoScreen {
     explicit RetornoScreen(PluginLoader& plugin) : form(kHostAlias) {
-        form.setExportRetorno([&plugin](TF_RetornoCustodiaChequeDetalhe** f) { plugin.exRetorno(f); });
+        connectExports(form, &plugin);
         form.setEmpresa(0);
     }
     TF_RetornoCustodiaCheque form;
@@ -94,12 +94,8 @@ std::string writeDemoReturnFile(const std::string& dbPath) {
 }
 
 int runRetorno(const Options& o) {
-    requireDatabase(o.dbPath);
-    ConsoleDialogs dialogs(o.yes);
-    HostSession session(sessionSettings(o));
-    PluginLoader plugin(PluginLoader::defaultPath());
-    bindPlugin(session, plugin);
-    RetornoScreen screen(plugin);
+    BoundHost host(o);
+    RetornoScreen screen(host.plugin);
     // The header keeps the full path, as the screen's file chooser gives it.
     const std::string file = fs::absolute(o.filePath).lexically_normal().string();
     const long long id = screen.form.ImportaArquivo(o.account, QString::fromStdString(file));

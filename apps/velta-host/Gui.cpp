@@ -16,9 +16,9 @@
 #include "HostSession.h"
 #include "MainWindow.h"
 #include "PluginLoader.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Dialogs.h"
 
 namespace host {

@@ -24,8 +24,14 @@ const char* const kUsage =
     "                                          em retornos/, o retorno do banco para o lote enviado 2)\n"
     "  sql --db ARQUIVO \"COMANDO SQL\"          executa um comando (dialeto Oracle) e lista as linhas\n"
     "                                          separadas por tabulação, sob uma linha de cabeçalho\n"
-    "  batches --db ARQUIVO [--sent]           lista os lotes de cheques em custódia pendentes\n"
-    "                                          (com --sent, os enviados)\n"
+    "  batches --db ARQUIVO [--sent] [--where CRITÉRIO] [--order ORDEM]\n"
+    "                                          lista os lotes de cheques em custódia pendentes\n"
+    "                                          (com --sent, os enviados), filtrados e ordenados\n"
+    "                                          como no Filtro da tela: CRITÉRIO é uma condição SQL\n"
+    "                                          sobre as colunas da lista (\"VALOR_TOTAL\" > 100);\n"
+    "                                          ORDEM, colunas separadas por vírgula, cada uma\n"
+    "                                          seguida ou não de \" desc\" (\"DATA "
+    "desc,ID_CUSTODIA_CHEQUE\")\n"
     "  remessa --db ARQUIVO --batch ID --out CAMINHO\n"
     "                                          envia o lote pendente ID para o arquivo de remessa\n"
     "                                          CAMINHO (nome do arquivo com até 21 caracteres)\n"
@@ -114,6 +120,10 @@ Options parseOptions(int argc, char** argv) {
             o.language = static_cast<int>(number(a, value(), 1, 3));
         } else if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--where") {
+            o.where = value();
+        } else if (a == "--order") {
+            o.order = value();
         } else if (a == "--screenshot") {
             o.screenshotDir = value();
         } else if (o.command.empty() && a.rfind("-", 0) != 0) {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "db/Query.h"
-#include "server/DemoData.h"
-#include "server/Schema.h"
+#include "server/demo/DemoData.h"
+#include "server/erp/Schema.h"
 
 namespace host {
 

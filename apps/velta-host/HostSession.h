@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/Database.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace host {
 

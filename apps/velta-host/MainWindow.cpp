@@ -18,9 +18,9 @@
 #include "Commands.h"
 #include "db/Abort.h"
 #include "db/Query.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Dialogs.h"
 
 namespace host {
@@ -206,10 +206,7 @@ void MainWindow::Borderos1Click(bool modal) {
 TF_RemessaCustodiaCheque* MainWindow::remessaScreen() {
     if (!remessa_) {
         remessa_ = new TF_RemessaCustodiaCheque(kHostAlias, this);
-        if (plugin_) {
-            PluginLoader* plugin = plugin_;
-            remessa_->exportRemessa = [plugin](TF_RemessaCustodiaCheque** f) { plugin->exRemessa(f); };
-        }
+        connectExports(*remessa_, plugin_);
         // The save dialog starts in remessas/ beside the database.
         const std::string pasta = remessasFolder(session_.settings().dbPath);
         std::error_code ec;
@@ -234,11 +231,7 @@ void MainWindow::EnviarArquivoChequesCustodia1Click() {
 TF_RetornoCustodiaCheque* MainWindow::retornoScreen() {
     if (!retorno_) {
         retorno_ = new TF_RetornoCustodiaCheque(kHostAlias, this);
-        if (plugin_) {
-            PluginLoader* plugin = plugin_;
-            retorno_->setExportRetorno(
-                [plugin](TF_RetornoCustodiaChequeDetalhe** f) { plugin->exRetorno(f); });
-        }
+        connectExports(*retorno_, plugin_);
         retorno_->setEmpresa(session_.settings().company);
         connect(retorno_, &QDialog::finished, this, [this] { refreshSummary(); });
     }

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+
 namespace host {
 
 namespace {
@@ -108,6 +112,16 @@ void PluginLoader::libExit() {
         return;
     exited_ = true;
     libExit_(nullptr, nullptr, nullptr);
+}
+
+void connectExports(TF_RemessaCustodiaCheque& form, PluginLoader* plugin) {
+    if (plugin)
+        form.exportRemessa = [plugin](TF_RemessaCustodiaCheque** f) { plugin->exRemessa(f); };
+}
+
+void connectExports(TF_RetornoCustodiaCheque& form, PluginLoader* plugin) {
+    if (plugin)
+        form.setExportRetorno([plugin](TF_RetornoCustodiaChequeDetalhe** f) { plugin->exRetorno(f); });
 }
 
 }  // namespace host

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/forms/PluginExports.h"
+#include "hostforms/PluginExports.h"
+
+class TF_RetornoCustodiaCheque;
 
 namespace host {
 
@@ -53,5 +55,9 @@ private:
     bool bound_ = false;
     bool exited_ = false;
 };
+
+// The plug-in's custody exports installed on the host's screens; nothing without a plug-in.
+void connectExports(TF_RemessaCustodiaCheque& form, PluginLoader* plugin);
+void connectExports(TF_RetornoCustodiaCheque& form, PluginLoader* plugin);
 
 }  // namespace host

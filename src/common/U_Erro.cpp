@@ -15,6 +15,14 @@
 
 TF_Erro* F_Erro = nullptr;
 
+const std::vector<std::string> TF_Erro::kMensagemErro = {
+    "select velta.pkg_erro.mensagem_erro(:1) mensagem from dual"};
+const std::string TF_Erro::kGravaInconsistencia =
+    std::string("BEGIN") + "  VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
+const std::string TF_Erro::kZeraInconsistencia =
+    std::string("BEGIN") + "  VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
+    "  DELETE VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;";
+
 namespace {
 
 QPixmap background(QSize size) {
@@ -90,7 +98,8 @@ TF_Erro::TF_Erro(QWidget* AOwner) : ui::TForm(AOwner) {
     PopupMenu1 = new ui::TPopupMenu(QStringLiteral("PopupMenu1"), this);
     Copiarinformaestcnicas1 = PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"),
                                                   QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return));
+    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
+                                  QKeySequence(Qt::Key_Return));
     Copiarinformaestcnicas1->OnClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
     Fechar1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -112,7 +121,7 @@ void TF_Erro::Translate(QObject*, std::exception_ptr E) {
     sMensagemTecnica = M;
     {
         auto q = std::make_unique<db::Query>();
-        q->setSql({"select velta.pkg_erro.mensagem_erro(:1) mensagem from dual"});
+        q->setSql(kMensagemErro);
         q->param("1").setAsString(M.toStdString());
         q->open();
         Memo1->setPlainText(QString::fromStdString(q->field("mensagem").asString()));
@@ -121,7 +130,7 @@ void TF_Erro::Translate(QObject*, std::exception_ptr E) {
 }
 
 void TF_Erro::Inconsistencias() {
-    execBlock(std::string("BEGIN") + "  VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;");
+    execBlock(kGravaInconsistencia);
     std::exception_ptr failure;
     auto* form = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
     if (ui::LibraryApplication* app = ui::LibraryApplication::instance())
@@ -135,8 +144,7 @@ void TF_Erro::Inconsistencias() {
         failure = std::current_exception();
     }
     delete form;
-    execBlock(std::string("BEGIN") + "  VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
-              "  DELETE VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;");
+    execBlock(kZeraInconsistencia);
     if (failure)
         std::rethrow_exception(failure);
 }

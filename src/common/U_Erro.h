@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "ui/Forms.h"
 
@@ -29,6 +31,11 @@ public:
     void Copiarinformaestcnicas1Click(QObject* Sender);
     // What Copiarinformaestcnicas1Click puts on the clipboard.
     QString InformacoesTecnicas() const;
+
+    // The statements Translate and Inconsistencias send, so that tests run these very texts.
+    static const std::vector<std::string> kMensagemErro;
+    static const std::string kGravaInconsistencia;
+    static const std::string kZeraInconsistencia;
 
 private:
     void Inconsistencias();

@@ -40,9 +40,33 @@ db::Value firstValue(db::Query& q) {
 
 }  // namespace
 
+const std::vector<std::string> kSqlEmpresaAtual = {"select VELTA.PKG_VELTA.Get_Empresa EMPRESA from dual"};
+const std::vector<std::string> kSqlNomeEmpresa = {
+    "select RAZAO_SOCIAL NOME from VELTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"};
+const std::vector<std::string> kSqlLogotipoEmpresa = {"SELECT LOGOTIPO FROM VELTA_FIS.EMPRESA",
+                                                      " WHERE CODIGO_EMPRESA = VELTA.PKG_VELTA.GET_EMPRESA"};
+const std::vector<std::string> kSqlUsuarioAtual = {"select user \"USER\" from dual"};
+const std::vector<std::string> kSqlDataHoraServidor = {"SELECT SYSDATE \"Data\" FROM DUAL"};
+
+std::vector<std::string> SqlBuscaValor(const std::string& Tabela, const std::string& Campo,
+                                       const std::string& Chave, const std::string& Condicao) {
+    std::vector<std::string> sql = {"SELECT " + Campo + " FROM " + Tabela + " WHERE " + Chave + " = :1"};
+    if (!Condicao.empty())
+        sql.push_back("AND (" + Condicao + ")");
+    return sql;
+}
+
+std::string SqlLeConfiguracao(const std::string& Campo) {
+    return "SELECT " + Campo + " FROM VELTA.CONFIG_VELTA";
+}
+
+std::string SqlProximoSequencial(const std::string& NomeSequencia) {
+    return "SELECT " + NomeSequencia + ".NEXTVAL SEQUENCIAL FROM DUAL";
+}
+
 db::Value EmpresaAtual() {
     db::Query q;
-    q.setSql({"select VELTA.PKG_VELTA.Get_Empresa EMPRESA from dual"});
+    q.setSql(kSqlEmpresaAtual);
     q.open();
     return db::Value(q.field("EMPRESA").asInteger());
 }
@@ -51,7 +75,7 @@ QString NomeEmpresa(double Codigo) {
     if (Codigo <= 0)
         return QStringLiteral("<Todas>");
     db::Query q;
-    q.setSql({"select RAZAO_SOCIAL NOME from VELTA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"});
+    q.setSql(kSqlNomeEmpresa);
     q.param("empresa").setAsFloat(Codigo);
     q.open();
     if (q.isEmpty())
@@ -66,7 +90,7 @@ QString NomeEmpresa(double Codigo) {
 std::optional<QImage> LogotipoEmpresa() {
     try {
         db::Query q;
-        q.setSql({"SELECT LOGOTIPO FROM VELTA_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = VELTA.PKG_VELTA.GET_EMPRESA"});
+        q.setSql(kSqlLogotipoEmpresa);
         q.open();
         if (q.isEmpty() || q.field("LOGOTIPO").isNull())
             return std::nullopt;
@@ -82,14 +106,14 @@ std::optional<QImage> LogotipoEmpresa() {
 
 QString UsuarioAtual() {
     db::Query q;
-    q.setSql({"select user \"USER\" from dual"});
+    q.setSql(kSqlUsuarioAtual);
     q.open();
     return QString::fromStdString(q.field("USER").asString());
 }
 
 db::DateTime DataHoraServidor() {
     db::Query q;
-    q.setSql({"SELECT SYSDATE \"Data\" FROM DUAL"});
+    q.setSql(kSqlDataHoraServidor);
     q.open();
     return q.field("Data").asDateTime();
 }
@@ -97,16 +121,14 @@ db::DateTime DataHoraServidor() {
 db::Value BuscaValor(const std::string& Tabela, const std::string& Campo, const std::string& Chave,
                      const std::string& Condicao, const db::Value& Valor) {
     db::Query q;
-    q.addLine("SELECT " + Campo + " FROM " + Tabela + " WHERE " + Chave + " = :1");
-    if (!Condicao.empty())
-        q.addLine("AND (" + Condicao + ")");
+    q.setSql(SqlBuscaValor(Tabela, Campo, Chave, Condicao));
     q.param("1").setAsString(Valor.isNull() ? std::string() : Valor.asString());
     return firstValue(q);
 }
 
 db::Value LeConfiguracao(const std::string& Campo) {
     db::Query q;
-    q.setSql({"SELECT " + Campo + " FROM VELTA.CONFIG_VELTA"});
+    q.setSql({SqlLeConfiguracao(Campo)});
     return firstValue(q);
 }
 
@@ -114,7 +136,7 @@ double ProximoSequencial(const std::string& NomeSequencia) {
     const std::string nome = trimControls(NomeSequencia);
     try {
         db::Query q;
-        q.setSql({"SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL"});
+        q.setSql({SqlProximoSequencial(nome)});
         q.open();
         return q.field("SEQUENCIAL").asFloat();
     } catch (...) {
@@ -229,8 +251,8 @@ void HabilitaControles(QWidget* Container, int Modo) {
     for (QWidget* child : children) {
         if (ui::childControls(child).size() > 1)
             HabilitaControles(child, Modo);
-        else if (isA<ui::TCustomEdit>(child))
-            HabilitaCampo(child, Modo);
+        else if (isA<ui::TCustomEdit>(child) || isA<ui::TDBDateEdit>(child) || isA<ui::TcxDBMemo>(child))
+            HabilitaCampo(child, Modo);  // every edit box, single- or multi-line
         else if (isA<QPushButton>(child) || isA<ui::TSpeedButton>(child) || isA<ui::TRadioGroup>(child) ||
                  isA<QCheckBox>(child))
             child->setEnabled(Modo == 1);

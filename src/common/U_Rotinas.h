@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/Value.h"
 
@@ -32,6 +33,17 @@ db::Value BuscaValor(const std::string& Tabela, const std::string& Campo, const 
 db::Value LeConfiguracao(const std::string& Campo);
 // The next value of a sequence; any failure becomes "Sequence <name> não existe!".
 double ProximoSequencial(const std::string& NomeSequencia);
+
+// The statements the reads above send, so that tests run these very texts.
+extern const std::vector<std::string> kSqlEmpresaAtual;
+extern const std::vector<std::string> kSqlNomeEmpresa;
+extern const std::vector<std::string> kSqlLogotipoEmpresa;
+extern const std::vector<std::string> kSqlUsuarioAtual;
+extern const std::vector<std::string> kSqlDataHoraServidor;
+std::vector<std::string> SqlBuscaValor(const std::string& Tabela, const std::string& Campo,
+                                       const std::string& Chave, const std::string& Condicao);
+std::string SqlLeConfiguracao(const std::string& Campo);
+std::string SqlProximoSequencial(const std::string& NomeSequencia);
 
 // True when the current record of Query holds changes not saved yet.
 bool RegistroAlterado(const db::Query* Query);

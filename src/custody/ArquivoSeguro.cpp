@@ -19,10 +19,20 @@ std::filesystem::path caminho(const QString& nome) {
 #endif
 }
 
+// A link is written through: the file it points to is replaced, in that file's folder, and the link
+// stays a link.
+QString alvoReal(const QString& destino) {
+    const QFileInfo info(destino);
+    if (!info.isSymLink())
+        return destino;
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.symLinkTarget() : canonico;  // a dangling link: its target
+}
+
 }  // namespace
 
-ArquivoSeguro::ArquivoSeguro(const QString& destino) : destino_(destino) {
-    const QFileInfo alvo(destino);
+ArquivoSeguro::ArquivoSeguro(const QString& destino) : destino_(destino), real_(alvoReal(destino)) {
+    const QFileInfo alvo(real_);
     const QString pasta = alvo.absolutePath();
     // A name of our own in the same folder (so the final rename stays on one file system); created
     // exclusively, never over someone else's file.
@@ -36,7 +46,12 @@ ArquivoSeguro::ArquivoSeguro(const QString& destino) : destino_(destino) {
         if (!temporario_.exists())
             break;
     }
-    falha("Não foi possível criar o arquivo", temporario_.errorString());
+    // The target itself may be writable: the folder is what refuses, and the user must hear so.
+    if (QFileInfo(pasta).isDir())
+        falha(QStringLiteral("Não foi possível criar o arquivo temporário na pasta \"%1\" para gravar")
+                  .arg(QDir::toNativeSeparators(pasta)),
+              temporario_.errorString());
+    falha(QStringLiteral("Não foi possível criar o arquivo"), temporario_.errorString());
 }
 
 ArquivoSeguro::~ArquivoSeguro() {
@@ -50,7 +65,7 @@ void ArquivoSeguro::grava(std::string_view bytes) {
     while (!bytes.empty()) {
         const qint64 n = temporario_.write(bytes.data(), static_cast<qint64>(bytes.size()));
         if (n <= 0)
-            falha("Erro ao gravar o arquivo", temporario_.errorString());
+            falha(QStringLiteral("Erro ao gravar o arquivo"), temporario_.errorString());
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -58,18 +73,18 @@ void ArquivoSeguro::grava(std::string_view bytes) {
 void ArquivoSeguro::conclui() {
     temporario_.close();
     if (temporario_.error() != QFileDevice::NoError)
-        falha("Erro ao gravar o arquivo", temporario_.errorString());
+        falha(QStringLiteral("Erro ao gravar o arquivo"), temporario_.errorString());
     std::error_code erro;
-    std::filesystem::rename(caminho(temporario_.fileName()), caminho(destino_), erro);
+    std::filesystem::rename(caminho(temporario_.fileName()), caminho(real_), erro);
     if (erro)
-        falha("Não foi possível substituir o arquivo", QString::fromLocal8Bit(erro.message()));
+        falha(QStringLiteral("Não foi possível substituir o arquivo"),
+              QString::fromLocal8Bit(erro.message()));
     concluido_ = true;
 }
 
-void ArquivoSeguro::falha(const char* texto, const QString& causa) const {
-    throw std::runtime_error(QStringLiteral("%1 \"%2\": %3")
-                                 .arg(QString::fromUtf8(texto), QDir::toNativeSeparators(destino_), causa)
-                                 .toStdString());
+void ArquivoSeguro::falha(const QString& texto, const QString& causa) const {
+    throw std::runtime_error(
+        QStringLiteral("%1 \"%2\": %3").arg(texto, QDir::toNativeSeparators(destino_), causa).toStdString());
 }
 
 }  // namespace custody

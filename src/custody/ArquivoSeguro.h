@@ -10,7 +10,8 @@ namespace custody {
 
 class ArquivoSeguro {
 public:
-    // Creates the temporary file in the target's folder.
+    // Creates the temporary file in the target's folder; a target that is a symbolic link is written
+    // through, in the folder of the file it points to.
     explicit ArquivoSeguro(const QString& destino);
     // Removes the temporary file unless conclui() moved it.
     ~ArquivoSeguro();
@@ -24,9 +25,10 @@ public:
     QString temporario() const { return temporario_.fileName(); }
 
 private:
-    [[noreturn]] void falha(const char* texto, const QString& causa) const;
+    [[noreturn]] void falha(const QString& texto, const QString& causa) const;
 
     QString destino_;
+    QString real_;  // the file replaced: the target, or the file its link points to
     QFile temporario_;
     bool concluido_ = false;
 };

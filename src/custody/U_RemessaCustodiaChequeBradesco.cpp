@@ -15,7 +15,7 @@
 #include "custody/U_RemessaCustodiaChequeBradesco_Leiaute.h"
 #include "db/Abort.h"
 #include "db/Query.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
 #include "ui/Dialogs.h"
 
 namespace {

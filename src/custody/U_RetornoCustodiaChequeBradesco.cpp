@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "common/U_Rotinas.h"
@@ -13,7 +13,7 @@
 #include "db/Abort.h"
 #include "db/DisplayFormat.h"
 #include "db/Query.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -43,6 +43,8 @@ const char* const kItemNaoEncontrado = "Item da custódia não encontrado: ";
 const char* const kItemInvalido = "Número do item da custódia inválido: ";
 const char* const kChequeNaoEncontrado = "Cheque não encontrado: ";
 const char* const kJaImportado = "Existem registros que já foram importados anteriormente";
+// "the earlier import" would send the user looking for one that does not exist.
+const char* const kRepetido = "O cheque do item %1 já está na linha %2 deste arquivo";
 
 const char* const kSequencia = "VELTA_FIN.SQ_CUSTODIA_RETORNO_ITEM";
 
@@ -206,7 +208,7 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
 
     const db::Value retorno = cabecalho.field("ID_CUSTODIA_CHEQUE_RETORNO").value();
     // The earlier-import test reads the database; items of this file are only in the cache yet.
-    std::unordered_set<std::int64_t> doArquivo;
+    std::unordered_map<std::int64_t, int> doArquivo;      // item -> its line
     doArquivo.reserve(bytes.size() / (kItem.fim() + 2));  // a hint: a numbered detail is this long
     Consultas consultas;
     db::Field& idRetornoItem = itens.field("ID_CUSTODIA_RETORNO_ITEM");
@@ -219,7 +221,9 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
         if (apara(campo(linha, kTrailer)).find_first_not_of('9') == std::string_view::npos)
             continue;  // blank, or the trailer
         const std::int64_t item = itemDaLinha(Form, consultas, linha, n);
-        if (doArquivo.contains(item) || consultas.jaRetornado.valor(std::to_string(item)).asInt() != 0)
+        if (const auto antes = doArquivo.find(item); antes != doArquivo.end())
+            recusaLinha(Form, texto(kRepetido).arg(item).arg(antes->second), n);
+        if (consultas.jaRetornado.valor(std::to_string(item)).asInt() != 0)
             recusaLinha(Form, texto(kJaImportado), n);
         itens.append();
         try {
@@ -231,7 +235,7 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
             itens.cancel();
             throw;
         }
-        doArquivo.insert(item);
+        doArquivo.emplace(item, n);
     }
     itens.applyUpdates();
 }

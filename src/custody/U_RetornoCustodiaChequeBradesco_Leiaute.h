@@ -43,6 +43,24 @@ constexpr bool barraCabeEmT() {
 }
 static_assert(barraCabeEmT(), "the slices make a whole magnetic line and lie inside T");
 
+// Written by the bank beside the fields above and not read: the demo data and the tests write whole
+// records with them.
+constexpr Faixa kCabecalhoFixo{1, 1};      // "0"
+constexpr Faixa kDataProcessamento{2, 8};  // YYYYMMDD
+constexpr Faixa kCabecalhoBanco{10, 13};   // "CUSTODIA00000"
+constexpr Faixa kEmpresaCustodia{23, 6};
+constexpr Faixa kCabecalhoCompe{29, 9};  // "080000237"
+constexpr Faixa kDigitoAgencia{52, 4};   // "0000"
+constexpr Faixa kZerosCheque{12, 2};     // "00", between the agency's C2 and the account
+constexpr Faixa kValor{32, 17};          // cents
+constexpr Faixa kZerosValor{49, 2};
+constexpr Faixa kVencimento{52, 8};        // YYYYMMDD
+constexpr Faixa kEmissao{60, 8};           // YYYYMMDD
+constexpr Faixa kOcorrencia{68, 2};        // "01": included
+constexpr Faixa kQuantidade{48, 9};        // trailer: details
+constexpr Faixa kTotal{57, 17};            // trailer: cents
+constexpr Faixa kNumeroRegistro{181, 10};  // every record
+
 // The item number must be read back exactly where the remittance wrote it.
 constexpr bool itemComoNaRemessa() {
     for (const leiaute::Campo& c : leiaute::kDetalhe) {

@@ -136,34 +136,37 @@ void Database::detach(Query* q) {
     datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), q), datasets_.end());
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-    if (!db_.inTransaction()) {
-        db_.startTransaction();
+Transaction::Transaction(Database& db, Scope scope) : Transaction(db.connection(), scope) {}
+
+Transaction::Transaction(Connection& conn, Scope scope) : conn_(conn) {
+    if (conn_.inTransaction()) {
+        owner_ = scope == Scope::EndsOpen;
+    } else {
+        conn_.begin();
         owner_ = true;
     }
 }
 
 Transaction::~Transaction() {
-    if (owner_ && !done_) {
-        try {
-            if (db_.inTransaction())
-                db_.rollback();
-        } catch (...) {
-            // Already unwinding or ending: the first error is the one worth reporting.
-        }
+    try {
+        rollback();
+    } catch (...) {
+        // Already unwinding or ending: the first error is the one worth reporting.
     }
 }
 
 void Transaction::commit() {
-    if (owner_ && !done_)
-        db_.commit();
+    const bool mine = owner_ && !done_;
     done_ = true;
+    if (mine && conn_.inTransaction())
+        conn_.commit();
 }
 
 void Transaction::rollback() {
-    if (owner_ && !done_)
-        db_.rollback();
+    const bool mine = owner_ && !done_;
     done_ = true;
+    if (mine && conn_.inTransaction())
+        conn_.rollback();
 }
 
 }  // namespace db

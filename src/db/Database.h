@@ -79,17 +79,22 @@ private:
 // started it commits it; that guard rolls back when it is left without commit().
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // Ours: ends a transaction already open too (a save that commits whatever the caller began).
+    enum class Scope { Outermost, EndsOpen };
+    explicit Transaction(Database& db, Scope scope = Scope::Outermost);
+    explicit Transaction(Connection& conn, Scope scope = Scope::Outermost);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Both do nothing when the transaction is not ours or was already ended (by a routine that
+    // committed inside it, for instance).
     void commit();
     void rollback();
     bool owner() const { return owner_; }
 
 private:
-    Database& db_;
+    Connection& conn_;
     bool owner_ = false;
     bool done_ = false;
 };

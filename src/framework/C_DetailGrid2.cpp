@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/C_Form5.h"
+#include "framework/Permissoes.h"
 #include "framework/ToolBar.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
@@ -33,7 +34,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
     : ui::TForm(AOwner), SavedObjects(std::make_unique<TSavedObjects>()) {
     setObjectName(QStringLiteral("F_DetailGrid2"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(535, 245);
     KeyPreview = true;
 
@@ -47,8 +48,10 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
     Bevel_Panel = bar.Bevel_Panel;
     B_Novo = CriaBotao(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                        QStringLiteral("Grava e insere um novo registro"), 76);
-    B_Grava = CriaBotao(bar, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"), 76);
-    B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 76);
+    B_Grava = CriaBotao(bar, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                        QStringLiteral("Grava e fecha a tela"), 76);
+    B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                       QStringLiteral("Fechar a tela"), 76);
     outer->addWidget(Panel_ToolBar);
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -59,11 +62,13 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
     connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(B_Sair); }, this));
 
     PopupMenu1 = new ui::TPopupMenu(QStringLiteral("PopupMenu1"), this);
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Novo1 =
+        PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
     Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S));
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 =
+        PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
     Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
     Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
     Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
@@ -116,13 +121,10 @@ void TF_DetailGrid2::FormCreate(QObject*) {
 }
 
 void TF_DetailGrid2::LePermissoes() {
-    db::Query q;
-    q.setSql({"SELECT NVL(velta.pkg_velta.get_NO_INSERT,0) NO_INSERT, NVL(velta.pkg_velta.get_NO_UPDATE,0) "
-              "NO_UPDATE, NVL(velta.pkg_velta.get_NO_DELETE,0) NO_DELETE from DUAL"});
-    q.open();
-    NO_Insert = q.field("NO_INSERT").asInteger() == 1;
-    NO_Update = q.field("NO_UPDATE").asInteger() == 1;
-    NO_Delete = q.field("NO_DELETE").asInteger() == 1;
+    const TPermissoes p = ::LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
 }
 
 // Buttons and menu items take Enabled, grids ReadOnly, by the class name saved with them.
@@ -150,8 +152,8 @@ void TF_DetailGrid2::RestauraObjetos() {
 }
 
 void TF_DetailGrid2::TerminaEdicao() {
-    if (MainTable && (MainTable->state() == db::DatasetState::Edit ||
-                      MainTable->state() == db::DatasetState::Insert))
+    if (MainTable &&
+        (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert))
         MainTable->cancel();
 }
 
@@ -195,7 +197,8 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query*& MTable) {
                                         ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
         return;
     MainTable = MTable;
-    GravaNaTransacao(true, [this] { MainTable->remove(); }, [this] { Cancela(); });
+    GravaNaTransacao(
+        true, [this] { MainTable->remove(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::Novo() {
@@ -211,7 +214,8 @@ void TF_DetailGrid2::Grava() {
     GravaNaTransacao(
         false,
         [this] {
-            if (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert)
+            if (MainTable->state() == db::DatasetState::Edit ||
+                MainTable->state() == db::DatasetState::Insert)
                 MainTable->post();
         },
         [this] { Altera(); });
@@ -220,19 +224,15 @@ void TF_DetailGrid2::Grava() {
 void TF_DetailGrid2::GravaNaTransacao(bool Exclusao, const std::function<void()>& Altera,
                                       const std::function<void()>& Recupera) {
     // A transaction already open is ended here as well, committed or rolled back.
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
+    db::Transaction transacao(MainTable->database(), db::Transaction::Scope::EndsOpen);
     try {
         Altera();
         if (MainTable->cachedUpdates())
             MainTable->applyUpdates();
         OnCommit(Exclusao);
-        if (database.inTransaction())
-            database.commit();
+        transacao.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
+        transacao.rollback();
         Recupera();
         throw;
     }

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "host/Library.h"
-#include "host/forms/PluginExports.h"
+#include "hostforms/PluginExports.h"
 
 #define VELTA_EXPORT extern "C" __attribute__((visibility("default")))
 

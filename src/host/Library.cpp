@@ -10,7 +10,7 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "host/U_Datamodule_Library.h"
-#include "server/Schema.h"
+#include "server/erp/Schema.h"
 #include "ui/LibraryApplication.h"
 
 namespace library {
@@ -74,40 +74,35 @@ void StartUp() {
         return;
     Application = new ui::LibraryApplication();
     db::Database::setConnectionFactory(&OpenOwnConnection);
-    // 1. The grid layer needs no start-up call of its own.
-    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
-    //    F_PesquisaGlobal5Report are created here too once their units exist; then the error form.
+    // The grid layer needs no start-up call of its own; the forms come first, the data module last.
     criaFormErro();
-    // 3. The data module, last.
     DataModule_Library = new TDataModule_Library(Application);
-    // 4.
     Application->setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     g_state = State::Loaded;
 }
 
 void DBSync(db::Connection* DBHandle) {
     requireLoaded();
-    // 1.
+    // The host may have had no window system at load: the error form needs one.
     Application->ensureWindowHandle();
-    // 2.
     criaFormErro();
     Application->setExceptionHook([](std::exception_ptr error, QObject* sender) {
         if (!F_Erro)
             std::rethrow_exception(error);  // shown by the default box
         F_Erro->Translate(sender, error);
     });
-    // 3.
+    // Bound to the host's handle first, so that the session rows can be read on it.
     db::Database& database = DataModule_Library->Database1;
     database.closeDatasets();
     database.unbind();
     database.bindHandle(DBHandle);
-    // 4. A failure leaves Database1 bound to the handle with its previous parameters.
+    // A failure leaves Database1 bound to the handle with its previous parameters.
     const std::string session = DataModule_Library->LeParametrosSessao();
-    // 5.
+    // The rows become the parameter list; rebinding keeps the handle.
     database.unbind();
     database.setParams(splitLines(session));
     database.bindHandle(DBHandle);
-    // 6.
+    // The session's language from the rows (Portuguese when missing).
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(
         host::toIntDef(database.param("LANGUAGE"), 1));
     g_state = State::Bound;
@@ -135,8 +130,7 @@ void ex_retorno_custodia_cheque_bradesco(TF_RetornoCustodiaChequeDetalhe** Form)
 void LibExit() {
     if (g_state == State::NotLoaded || g_state == State::ShutDown)
         return;
-    // The search dialogs are freed here too once their units exist; each variable is cleared
-    // before its object goes.
+    // Each variable is cleared before its object goes, so nothing reaches a half-freed form.
     Application->setExceptionHook(nullptr);
     TF_Erro* erro = F_Erro;
     F_Erro = nullptr;

@@ -131,7 +131,7 @@ QString TDataModule_Library::hostExecutableFolder() {
 
 std::string TDataModule_Library::LeParametrosSessao() {
     db::Query q("Data_Base");
-    q.setSqlText("select * from velta.velta_session where name like '*BDE*%' order by n_value");
+    q.setSqlText(kSqlLeSessao);
     q.open();
     static const std::string kPrefix = "*BDE*";
     std::string text;
@@ -142,7 +142,7 @@ std::string TDataModule_Library::LeParametrosSessao() {
         text += key + "=" + q.field("C_VALUE").asString() + "\n";
     }
     q.close();
-    q.setSqlText("delete velta.velta_session where name like '*BDE*%'");
+    q.setSqlText(kSqlApagaSessao);
     q.execSql();
     return text;
 }
@@ -155,9 +155,9 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
         q.execSql();
         q.clearSql();  // the text holds the password
     }
-    q.setSqlText("BEGIN VELTA.SET_NLS_PARAMETERS; END;");
+    q.setSqlText(kSqlNls);
     q.execSql();
-    q.setSqlText("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;");
+    q.setSqlText(kSqlSetEmpresa);
     q.param("empresa").setAsFloat(host::toFloatDef(Sender.param("DEFAULT COMPANY"), 1.0));
     q.execSql();
 }
@@ -177,7 +177,7 @@ void TDataModule_Library::DataModuleCreate(QObject* Sender) {
 
 void TDataModule_Library::SetEmpresa(double Codigo) {
     db::Query q("Data_Base");
-    q.setSqlText("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;");
+    q.setSqlText(kSqlSetEmpresa);
     q.param("empresa").setAsFloat(Codigo);
     q.execSql();
 }

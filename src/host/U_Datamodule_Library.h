@@ -38,6 +38,14 @@ public:
     static QString hostExecutableFolder();
     static constexpr const char* kGridTextsFile = "traducaodevexpress.ini";
 
+    // The statements of the session, so that tests run these very texts; defined here because the
+    // engine's tests do not link the plug-in.
+    static constexpr const char* kSqlLeSessao =
+        "select * from velta.velta_session where name like '*BDE*%' order by n_value";
+    static constexpr const char* kSqlApagaSessao = "delete velta.velta_session where name like '*BDE*%'";
+    static constexpr const char* kSqlNls = "BEGIN VELTA.SET_NLS_PARAMETERS; END;";
+    static constexpr const char* kSqlSetEmpresa = "BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;";
+
 private:
     QString hostFolder_;
 };

@@ -1,4 +1,4 @@
-#include "host/forms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,14 +17,13 @@
 #include "db/Abort.h"
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
+#include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
 
-namespace {
-
-const std::vector<std::string> kLotes = {
+const std::vector<std::string> TF_RemessaCustodiaCheque::kLotes = {
     "SELECT /*PRG# 8802*/ CH.ID_CUSTODIA_CHEQUE, CH.DATA, CH.SEQUENCIAL_CONTA_CORRENTE, CH.SITUACAO,",
     "       CH.ARQUIVO, CH.DATA_ENVIO, CH.USUARIO_ENVIO, B.CODIGO_BANCO, A.CODIGO_AGENCIA, CC.NUMERO_CONTA,",
     "       CC.NOME CONTA, CC.REMESSA_CUSTODIA_CHEQUE, E.RAZAO_SOCIAL EMPRESA,",
@@ -43,7 +42,7 @@ const std::vector<std::string> kLotes = {
 };
 
 // No ORDER BY: the file lists the checks in fetch order, and ROWNUM numbers them in that order.
-const std::vector<std::string> kCheques = {
+const std::vector<std::string> TF_RemessaCustodiaCheque::kCheques = {
     "SELECT /*PRG# 8802*/ CI.ID_CUSTODIA_CHEQUE_ITEM, CC.CODIGO_EMPRESA_CUSTODIA, CC.NUMERO_CONTA, "
     "CC.DIGITO,",
     "       CC.CODIGO_FILIAL_CUSTODIA, A.CODIGO_AGENCIA, CP.CODIGO_BARRA,",
@@ -63,11 +62,13 @@ const std::vector<std::string> kCheques = {
     " WHERE CH.ID_CUSTODIA_CHEQUE = :ID_CUSTODIA_CHEQUE",
 };
 
-const std::vector<std::string> kGravaLote = {
+const std::vector<std::string> TF_RemessaCustodiaCheque::kGravaLote = {
     "UPDATE /*PRG# 8802*/ VELTA_FIN.CUSTODIA_CHEQUE",
     "   SET USUARIO_ENVIO = :USUARIO_ENVIO, DATA_ENVIO = :DATA_ENVIO, SITUACAO = :SITUACAO",
     " WHERE ID_CUSTODIA_CHEQUE = :OLD_ID_CUSTODIA_CHEQUE",
 };
+
+namespace {
 
 const char* kMoney = "##,###,##0.00";
 
@@ -86,27 +87,10 @@ QString valorDoArquivo(const db::Value& v) {
               : QString();
 }
 
-QTableView* grade(ui::DatasetModel* model, std::initializer_list<int> larguras) {
-    auto* g = new QTableView;
-    g->setModel(model);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setAlternatingRowColors(true);
-    g->setWordWrap(false);
-    g->verticalHeader()->setVisible(false);
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
-    g->horizontalHeader()->setStretchLastSection(true);
-    int coluna = 0;
-    for (int largura : larguras)
-        g->setColumnWidth(coluna++, largura);
-    return g;
-}
-
 }  // namespace
 
 TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseName, QWidget* parent)
-    : QDialog(parent),
+    : TF_EntryGrid2(parent),
       Q_MainTable(databaseName),
       DS_MainTable(&Q_MainTable),
       Q_RemessaChequesCustodia(databaseName),
@@ -141,37 +125,35 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
     opcoes->addWidget(RB_Enviados);
     opcoes->addStretch();
 
-    lotesModel_ = new ui::DatasetModel(this);
-    lotesModel_->setColumns({{"ID_CUSTODIA_CHEQUE"},
-                             {"DATA"},
-                             {"EMPRESA"},
-                             {"CODIGO_BANCO"},
-                             {"CODIGO_AGENCIA"},
-                             {"NUMERO_CONTA"},
-                             {"CONTA"},
-                             {"VALOR_TOTAL"},
-                             {"DATA_ENVIO"},
-                             {"USUARIO_ENVIO"}});
-    lotesModel_->setDataset(DS_MainTable.dataSet());
-    chequesModel_ = new ui::DatasetModel(this);
-    chequesModel_->setColumns({{"ID_CUSTODIA_CHEQUE_ITEM"},
-                               {"CODIGO_BARRA"},
-                               {"VALOR_CHEQUE", {}, valorDoArquivo, Qt::AlignRight},
-                               {"DATA"},
-                               {"VENCIMENTO"},
-                               {"CGC"}});
-    chequesModel_->setDataset(DS_RemessaChequesCustodia.dataSet());
-    grdLotes = grade(lotesModel_, {60, 90, 220, 60, 70, 90, 170, 110, 130, 100});
-    grdCheques = grade(chequesModel_, {70, 270, 110, 90, 90, 150});
+    grdLotes = new ui::TDBGrid;
+    grdLotes->setDataSource(&DS_MainTable);
+    grdLotes->model()->setColumns({{"ID_CUSTODIA_CHEQUE"},
+                                   {"DATA"},
+                                   {"EMPRESA"},
+                                   {"CODIGO_BANCO"},
+                                   {"CODIGO_AGENCIA"},
+                                   {"NUMERO_CONTA"},
+                                   {"CONTA"},
+                                   {"VALOR_TOTAL"},
+                                   {"DATA_ENVIO"},
+                                   {"USUARIO_ENVIO"}});
+    grdLotes->setListStyle({60, 90, 220, 60, 70, 90, 170, 110, 130, 100});
+    grdCheques = new ui::TDBGrid;
+    grdCheques->setDataSource(&DS_RemessaChequesCustodia);
+    grdCheques->model()->setColumns({{"ID_CUSTODIA_CHEQUE_ITEM"},
+                                     {"CODIGO_BARRA"},
+                                     {"VALOR_CHEQUE", {}, valorDoArquivo, Qt::AlignRight},
+                                     {"DATA"},
+                                     {"VENCIMENTO"},
+                                     {"CGC"}});
+    grdCheques->setListStyle({70, 270, 110, 90, 90, 150});
 
     B_Enviar = new QPushButton;
-    B_Fechar = new QPushButton;
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(B_Enviar);
-    botoes->addWidget(B_Fechar);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ClientArea);
     lblLotes = new QLabel;
     lblCheques = new QLabel;
     layout->addWidget(GB_Situacao);
@@ -181,28 +163,31 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
     layout->addWidget(grdCheques, 2);
     layout->addLayout(botoes);
     resize(960, 620);
+
+    // Batches are made elsewhere: the list sends them, filters, orders and prints.
+    MainTable = &Q_MainTable;
+    Grid = grdLotes;
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Novo, B_Altera, B_Exclui, ToolButton5})
+        w->hide();
+    for (ui::TMenuItem* item : {Novo1, Altera1, Exclui1})
+        item->setVisible(false);
+    B_Print->setEnabled(true);
+    LigaCliqueTitulo(grdLotes);
     new ui::LangLink(this, [this] { Traduz(); });
 
     connect(RB_Pendentes, &QRadioButton::toggled, this, ui::guard([this] { RG_SituacaoClick(); }, this));
     connect(B_Enviar, &QPushButton::clicked, this, ui::guard([this] { B_EnviarClick(); }, this));
-    connect(B_Fechar, &QPushButton::clicked, this, ui::guard([this] { B_FecharClick(); }, this));
-    connect(lotesModel_, &ui::DatasetModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && grdLotes->currentIndex().row() != row)
-            grdLotes->selectRow(row);
-    });
-    connect(grdLotes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            ui::guard([this](const QModelIndex& current,
-                             const QModelIndex&) { grdLotesCurrentChanged(current.row()); },
-                      this));
 }
 
 TF_RemessaCustodiaCheque::~TF_RemessaCustodiaCheque() {
-    // The models outlive the members they show (children are freed by QObject afterwards).
-    lotesModel_->setDataset(nullptr);
-    chequesModel_->setDataset(nullptr);
+    FormDestroy(this);
+    // The grids outlive the members they show (children are freed by QObject afterwards).
+    grdLotes->setDataSource(nullptr);
+    grdCheques->setDataSource(nullptr);
 }
 
 void TF_RemessaCustodiaCheque::Traduz() {
+    TF_EntryGrid2::Traduz();
     setWindowTitle(tr("Enviar Arquivo Cheques em Custódia"));
     SaveDialog1.setTitle(tr("Salvar arquivo de remessa"));
     SaveDialog1.setFilter(tr("Arquivos de remessa (*.REM);;Todos os arquivos (*)"));
@@ -214,13 +199,12 @@ void TF_RemessaCustodiaCheque::Traduz() {
     const QString lotes[] = {tr("Lote"),  tr("Data"),          tr("Empresa"),     tr("Banco"), tr("Agência"),
                              tr("Conta"), tr("Nome da conta"), tr("Valor total"), tr("Envio"), tr("Usuário")};
     for (int i = 0; i < static_cast<int>(std::size(lotes)); ++i)
-        lotesModel_->setTitle(i, lotes[i]);
+        grdLotes->model()->setTitle(i, lotes[i]);
     const QString cheques[] = {tr("Item"),       tr("Linha magnética (CMC-7)"), tr("Valor"), tr("Emissão"),
                                tr("Vencimento"), tr("CNPJ/CPF do emitente")};
     for (int i = 0; i < static_cast<int>(std::size(cheques)); ++i)
-        chequesModel_->setTitle(i, cheques[i]);
+        grdCheques->model()->setTitle(i, cheques[i]);
     B_Enviar->setText(tr("Enviar"));
-    B_Fechar->setText(tr("Fechar"));
 }
 
 void TF_RemessaCustodiaCheque::setOpcao(Opcao o) {
@@ -328,23 +312,6 @@ void TF_RemessaCustodiaCheque::B_EnviarClick() {
         QStringLiteral("Arquivo de remessa gravado em %1").arg(QDir::toNativeSeparators(ArquivoRemessa)));
 }
 
-void TF_RemessaCustodiaCheque::B_FecharClick() {
-    close();
-}
-
 void TF_RemessaCustodiaCheque::RG_SituacaoClick() {
     setOpcao(RB_Enviados->isChecked() ? Enviados : Pendentes);
-}
-
-void TF_RemessaCustodiaCheque::grdLotesCurrentChanged(int row) {
-    if (row < 0 || !Q_MainTable.active() || Q_MainTable.state() != db::DatasetState::Browse ||
-        row == Q_MainTable.recNo() - 1)
-        return;
-    Q_MainTable.setRecNo(row + 1);
-}
-
-void TF_RemessaCustodiaCheque::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!Q_MainTable.active())
-        ui::guard([this] { AbreLotes(); }, this)();
 }

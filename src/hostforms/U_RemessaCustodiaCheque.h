@@ -2,13 +2,14 @@
 // the file path, and the export call around which the batch is stamped as sent.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/C_EntryGrid2.h"
 #include "ui/DataSource.h"
 #include "ui/SaveDialog.h"
 
@@ -16,13 +17,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 
 namespace ui {
-class DatasetModel;
+class TDBGrid;
 }
 
-class TF_RemessaCustodiaCheque : public QDialog {
+// A browse form: filter, title ordering and the listing reach the batch list.
+class TF_RemessaCustodiaCheque : public TF_EntryGrid2 {
     Q_OBJECT
 public:
     enum Opcao { Pendentes = 0, Enviados = 1 };
@@ -59,32 +60,31 @@ public:
     // in one transaction. Any failure, db::Abort included, leaves the batch unstamped and propagates.
     void Enviar(const QString& path);
 
+    // The batch list, the batch's checks and the stamp, so that tests run these very texts.
+    static const std::vector<std::string> kLotes;
+    static const std::vector<std::string> kCheques;
+    static const std::vector<std::string> kGravaLote;
+
     // Visual components.
     QGroupBox* GB_Situacao;
     QRadioButton* RB_Pendentes;
     QRadioButton* RB_Enviados;
     QLabel* lblLotes;
-    QTableView* grdLotes;
+    ui::TDBGrid* grdLotes;
     QLabel* lblCheques;
-    QTableView* grdCheques;
+    ui::TDBGrid* grdCheques;
     QPushButton* B_Enviar;
-    QPushButton* B_Fechar;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Traduz() override;
 
 private:
-    void Traduz();  // captions in the active language
     void B_EnviarClick();
-    void B_FecharClick();
     void RG_SituacaoClick();
-    void grdLotesCurrentChanged(int row);
     void Q_MainTableAfterScroll(db::Query& q);
     void VerificaLote();
     void AbreCheques();
     QString NomeSugerido() const;
 
     Opcao opcao_ = Pendentes;
-    ui::DatasetModel* lotesModel_;
-    ui::DatasetModel* chequesModel_;
 };

@@ -1,4 +1,4 @@
-#include "host/forms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,7 +12,8 @@
 #include <stdexcept>
 
 #include "db/Database.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+#include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
@@ -71,7 +72,7 @@ const char* const kDaConta[] = {"CODIGO_BANCO", "NOME_BANCO", "CODIGO_AGENCIA", 
 }  // namespace
 
 TF_RetornoCustodiaCheque::TF_RetornoCustodiaCheque(const std::string& databaseName, QWidget* parent)
-    : QDialog(parent), Q_MainTable(databaseName), DS_MainTable(&Q_MainTable), Q_Empresas(databaseName) {
+    : TF_EntryGrid2(parent), Q_MainTable(databaseName), DS_MainTable(&Q_MainTable), Q_Empresas(databaseName) {
     setObjectName(QStringLiteral("F_RetornoCustodiaCheque"));
     Q_MainTable.setName("Q_MainTable");
     Q_MainTable.setSql(kRetornos);
@@ -99,80 +100,58 @@ TF_RetornoCustodiaCheque::TF_RetornoCustodiaCheque(const std::string& databaseNa
     filtro->addWidget(cbEmpresa);
     filtro->addStretch();
 
-    retornosModel_ = new ui::DatasetModel(this);
-    retornosModel_->setColumns({{"ID_CUSTODIA_CHEQUE_RETORNO"},
-                                {"DATA"},
-                                {"USUARIO"},
-                                {"CODIGO_BANCO"},
-                                {"CODIGO_AGENCIA"},
-                                {"NUMERO_CONTA"},
-                                {"NOME_CONTA"},
-                                {"NOME_ARQUIVO"}});
-    retornosModel_->setDataset(DS_MainTable.dataSet());
-    grdRetornos = new QTableView;
-    grdRetornos->setModel(retornosModel_);
-    grdRetornos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRetornos->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRetornos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRetornos->setAlternatingRowColors(true);
-    grdRetornos->setWordWrap(false);
-    grdRetornos->verticalHeader()->setVisible(false);
-    grdRetornos->verticalHeader()->setDefaultSectionSize(grdRetornos->fontMetrics().height() + 8);
-    grdRetornos->horizontalHeader()->setStretchLastSection(true);
-    int coluna = 0;
-    for (int largura : {65, 120, 90, 55, 65, 90, 170})
-        grdRetornos->setColumnWidth(coluna++, largura);
+    grdRetornos = new ui::TDBGrid;
+    grdRetornos->setDataSource(&DS_MainTable);
+    grdRetornos->model()->setColumns({{"ID_CUSTODIA_CHEQUE_RETORNO"},
+                                      {"DATA"},
+                                      {"USUARIO"},
+                                      {"CODIGO_BANCO"},
+                                      {"CODIGO_AGENCIA"},
+                                      {"NUMERO_CONTA"},
+                                      {"NOME_CONTA"},
+                                      {"NOME_ARQUIVO"}});
+    grdRetornos->setListStyle({65, 120, 90, 55, 65, 90, 170});
 
-    B_Novo = new QPushButton;
-    B_Consultar = new QPushButton;
-    B_Fechar = new QPushButton;
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(B_Novo);
-    botoes->addWidget(B_Consultar);
-    botoes->addStretch();
-    botoes->addWidget(B_Fechar);
-
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ClientArea);
     layout->addLayout(filtro);
     layout->addWidget(grdRetornos, 1);
-    layout->addLayout(botoes);
     resize(920, 480);
+
+    MainTable = &Q_MainTable;
+    Grid = grdRetornos;
+    B_Consultar = B_Altera;
+    B_Exclui->hide();
+    Exclui1->setVisible(false);
+    B_Print->setEnabled(true);
+    LigaCliqueTitulo(grdRetornos);
+    OnShow = [this](QObject* s) {
+        FormShow(s);
+        if (cbEmpresa->count() == 0)
+            PreencheEmpresas();
+    };
     new ui::LangLink(this, [this] { Traduz(); });
 
-    connect(B_Novo, &QPushButton::clicked, this, ui::guard([this] { B_NovoClick(); }, this));
-    connect(B_Consultar, &QPushButton::clicked, this, ui::guard([this] { B_ConsultarClick(); }, this));
     connect(grdRetornos, &QTableView::doubleClicked, this, ui::guard([this] { B_ConsultarClick(); }, this));
-    connect(B_Fechar, &QPushButton::clicked, this, ui::guard([this] { close(); }, this));
     connect(cbEmpresa, &QComboBox::activated, this, ui::guard([this] { cbEmpresaChange(); }, this));
-    connect(retornosModel_, &ui::DatasetModel::currentRowChanged, this,
-            ui::guard(
-                [this](int row) {
-                    if (row >= 0 && grdRetornos->currentIndex().row() != row)
-                        grdRetornos->selectRow(row);
-                },
-                this));
-    connect(grdRetornos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            ui::guard([this](const QModelIndex& atual,
-                             const QModelIndex&) { grdRetornosCurrentChanged(atual.row()); },
-                      this));
 }
 
 TF_RetornoCustodiaCheque::~TF_RetornoCustodiaCheque() {
+    FormDestroy(this);
     // The detail form's controls and the grid model go after the queries they show.
     delete F_RetornoCustodiaChequeDetalhe;
-    retornosModel_->setDataset(nullptr);
+    grdRetornos->setDataSource(nullptr);
 }
 
 void TF_RetornoCustodiaCheque::Traduz() {
+    TF_EntryGrid2::Traduz();
     setWindowTitle(tr("Arquivo de Retorno de Custódia de Cheque"));
     lblEmpresa->setText(tr("Empresa"));
     const QString titulos[] = {tr("Retorno"), tr("Data"),  tr("Usuário"),       tr("Banco"),
                                tr("Agência"), tr("Conta"), tr("Nome da conta"), tr("Arquivo")};
     for (int i = 0; i < static_cast<int>(std::size(titulos)); ++i)
-        retornosModel_->setTitle(i, titulos[i]);
-    B_Novo->setText(tr("&Novo"));
+        grdRetornos->model()->setTitle(i, titulos[i]);
     B_Consultar->setText(tr("&Consultar"));
-    B_Fechar->setText(tr("&Fechar"));
+    Altera1->setText(tr("&Consultar"));
     if (cbEmpresa->count() > 0)
         cbEmpresa->setItemText(0, tr("<Todas>"));
 }
@@ -270,9 +249,9 @@ long long TF_RetornoCustodiaCheque::ImportaArquivo(long long contaCorrente, cons
         AbreRetornos();  // the list as stored, on the new return
         return id;
     } catch (...) {
+        // ProcessarRetorno has undone the import; what is left to drop is the header made here.
         Q_MainTable.cancel();
         Q_MainTable.cancelUpdates();
-        detalhe.AbreItens();
         throw;
     }
 }
@@ -293,6 +272,11 @@ void TF_RetornoCustodiaCheque::B_NovoClick() {
     AbreRetornos();
 }
 
+void TF_RetornoCustodiaCheque::B_AlteraClick() {
+    TF_EntryGrid2::B_AlteraClick();
+    B_ConsultarClick();
+}
+
 void TF_RetornoCustodiaCheque::B_ConsultarClick() {
     if (!Q_MainTable.active() || Q_MainTable.isEmpty())
         return;
@@ -302,17 +286,4 @@ void TF_RetornoCustodiaCheque::B_ConsultarClick() {
 
 void TF_RetornoCustodiaCheque::cbEmpresaChange() {
     setEmpresa(cbEmpresa->currentData().toInt());
-}
-
-void TF_RetornoCustodiaCheque::grdRetornosCurrentChanged(int row) {
-    if (row < 0 || !Q_MainTable.active() || Q_MainTable.state() != db::DatasetState::Browse ||
-        row == Q_MainTable.recNo() - 1)
-        return;
-    Q_MainTable.setRecNo(row + 1);
-}
-
-void TF_RetornoCustodiaCheque::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!Q_MainTable.active())
-        ui::guard([this] { AbreRetornos(); }, this)();
 }

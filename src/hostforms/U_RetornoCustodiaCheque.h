@@ -2,26 +2,26 @@
 // in the detail form, and a view of one return's checks.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/C_EntryGrid2.h"
 #include "ui/DataSource.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 class TF_RetornoCustodiaChequeDetalhe;
 
 namespace ui {
-class DatasetModel;
+class TDBGrid;
 }
 
-class TF_RetornoCustodiaCheque : public QDialog {
+// A browse form: New processes a file, Change shows a stored return; no delete.
+class TF_RetornoCustodiaCheque : public TF_EntryGrid2 {
     Q_OBJECT
 public:
     // databaseName: the alias of the host's database the queries run on.
@@ -56,24 +56,21 @@ public:
     // Visual components.
     QLabel* lblEmpresa;
     QComboBox* cbEmpresa;
-    QTableView* grdRetornos;
-    QPushButton* B_Novo;
-    QPushButton* B_Consultar;
-    QPushButton* B_Fechar;
+    ui::TDBGrid* grdRetornos;
+    ui::TSpeedButton* B_Consultar;  // the browse form's change button: a stored return is only shown
+
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Traduz() override;
 
 private:
-    void Traduz();
     void Q_MainTableNewRecord(db::Query& q);
     void ContaCorrenteChange(db::Field& f);
-    void B_NovoClick();
     void B_ConsultarClick();
     void cbEmpresaChange();
-    void grdRetornosCurrentChanged(int row);
     void PreencheEmpresas();
 
     int empresa_ = 0;
-    ui::DatasetModel* retornosModel_;
 };

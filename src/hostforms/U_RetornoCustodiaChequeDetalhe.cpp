@@ -1,4 +1,4 @@
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -133,7 +133,7 @@ void FieldLink::refresh() {
     db::Field* f = field();
     QString text;
     if (f && !f->dataset().isEmpty())
-        text = QString::fromStdString(showRaw ? f->asString()
+        text = QString::fromStdString(showRaw                ? f->asString()
                                       : control_->hasFocus() ? f->editText()
                                                              : f->displayText());
     if (show_)
@@ -198,8 +198,8 @@ void ReadOnlyCombo::mousePressEvent(QMouseEvent* e) {
 }
 
 void ReadOnlyCombo::keyPressEvent(QKeyEvent* e) {
-    const bool moves = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab ||
-                       e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool moves = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Return ||
+                       e->key() == Qt::Key_Enter;
     if (readOnly_ && !moves)
         e->accept();
     else
@@ -219,11 +219,15 @@ void ReadOnlyCombo::showPopup() {
 }
 
 TDBComboBox::TDBComboBox(QWidget* parent) : DataAwareWidget(parent) {
-    link_.setAccess([this](const QString& t) { setCurrentIndex(findText(t)); }, [this] { return currentText(); });
-    connect(this, &QComboBox::activated, this, guard([this] {
-                link_.edited();
-                link_.updateRecord();
-            }, this));
+    link_.setAccess([this](const QString& t) { setCurrentIndex(findText(t)); },
+                    [this] { return currentText(); });
+    connect(this, &QComboBox::activated, this,
+            guard(
+                [this] {
+                    link_.edited();
+                    link_.updateRecord();
+                },
+                this));
 }
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) {
@@ -233,10 +237,13 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) 
                         return i >= 0 && i < keys_.size() ? keys_[i] : QString();
                     });
     link_.showRaw = true;
-    connect(this, &QComboBox::activated, this, guard([this] {
-                link_.edited();
-                link_.updateRecord();
-            }, this));
+    connect(this, &QComboBox::activated, this,
+            guard(
+                [this] {
+                    link_.edited();
+                    link_.updateRecord();
+                },
+                this));
 }
 
 void TDBLookupComboBox::setList(db::Query* list, const std::string& keyField, const std::string& listField) {
@@ -252,7 +259,6 @@ void TDBLookupComboBox::setList(db::Query* list, const std::string& keyField, co
     }
     link_.refresh();
 }
-
 
 // ---- buttons, groups
 
@@ -276,10 +282,13 @@ void TRadioGroup::setItems(const QStringList& items) {
     for (const QString& text : items) {
         auto* b = new QRadioButton(text, this);
         layout()->addWidget(b);
-        connect(b, &QRadioButton::clicked, this, guard([this] {
-                    if (OnClick)
-                        OnClick(this);
-                }, this));
+        connect(b, &QRadioButton::clicked, this,
+                guard(
+                    [this] {
+                        if (OnClick)
+                            OnClick(this);
+                    },
+                    this));
     }
 }
 
@@ -309,11 +318,35 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(
         if (row >= 0)
             setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
     });
-    connect(this, &QTableView::clicked, this, guard([this](const QModelIndex& index) {
-                db::Query* q = model_->dataset();
-                if (q && q->active() && index.isValid())
-                    q->setRecNo(index.row() + 1);
-            }, this));
+    connect(this, &QTableView::clicked, this,
+            guard(
+                [this](const QModelIndex& index) {
+                    db::Query* q = model_->dataset();
+                    if (q && q->active() && index.isValid())
+                        q->setRecNo(index.row() + 1);
+                },
+                this));
+    // The keyboard moves the dataset too; a row being edited keeps it where it is.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guard(
+                [this](const QModelIndex& current, const QModelIndex&) {
+                    db::Query* q = model_->dataset();
+                    if (q && q->active() && q->state() == db::DatasetState::Browse && current.isValid() &&
+                        current.row() != q->recNo() - 1)
+                        q->setRecNo(current.row() + 1);
+                },
+                this));
+}
+
+void TDBGrid::setListStyle(std::initializer_list<int> widths) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setStretchLastSection(true);
+    int column = 0;
+    for (int width : widths)
+        setColumnWidth(column++, width);
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -342,12 +375,16 @@ int TDBGrid::columnCount() const {
 
 // ---- menus
 
-TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent) : QAction(caption, parent) {
+TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent)
+    : QAction(caption, parent) {
     setObjectName(name);
-    connect(this, &QAction::triggered, this, guard([this] {
-                if (OnClick)
-                    OnClick(this);
-            }, this));
+    connect(this, &QAction::triggered, this,
+            guard(
+                [this] {
+                    if (OnClick)
+                        OnClick(this);
+                },
+                this));
 }
 
 void TMenuItem::Click() {

@@ -135,11 +135,13 @@ protected:
         W::focusOutEvent(e);
         if (leavesWindowOnly(e))
             return;
-        guard([this] {
-            link_.updateRecord();
-            link_.refresh();
-            exited();
-        }, this)();
+        guard(
+            [this] {
+                link_.updateRecord();
+                link_.refresh();
+                exited();
+            },
+            this)();
     }
     // After the typed text reached the field.
     virtual void exited() {}
@@ -242,7 +244,8 @@ DataAwareWidget<W>::DataAwareWidget(QWidget* parent) : W(parent), link_(this, {}
         link_.setAccess([this](const QString& t) { this->setText(t); }, [this] { return this->text(); });
         QObject::connect(this, &QLineEdit::textEdited, this, guard([this] { link_.edited(); }, this));
     } else if constexpr (std::is_base_of_v<QPlainTextEdit, W>) {
-        link_.setAccess([this](const QString& t) { this->setPlainText(t); }, [this] { return this->toPlainText(); });
+        link_.setAccess([this](const QString& t) { this->setPlainText(t); },
+                        [this] { return this->toPlainText(); });
         QObject::connect(this, &QPlainTextEdit::textChanged, this, guard([this] { link_.edited(); }, this));
     }
 }
@@ -309,6 +312,9 @@ public:
     int selectedIndex() const;
     void setSelectedIndex(int column);
     int columnCount() const;
+    // A read-only list: whole rows selected, alternating colours, one line a row, the last column
+    // stretched, the given widths from the first column on.
+    void setListStyle(std::initializer_list<int> widths);
 
 private:
     DataSource* source_ = nullptr;

@@ -106,4 +106,10 @@ void DatasetModel::stateChanged() {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+std::string DatasetModel::columnField(int column) const {
+    const std::vector<Column>& c = shown();
+    return column >= 0 && column < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(column)].field
+                                                              : std::string();
+}
+
 }  // namespace ui

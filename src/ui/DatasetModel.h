@@ -44,6 +44,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The field a column shows; empty outside the columns.
+    std::string columnField(int column) const;
+
     // The dataset's current row, 0-based; -1 when it has none.
     int currentRow() const;
 

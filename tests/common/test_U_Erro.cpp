@@ -8,7 +8,7 @@
 #include "common/U_Erro.h"
 #include "db/DatabaseError.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
-#include "server/Routines.h"
+#include "server/erp/Routines.h"
 #include "support/SessionDb.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
@@ -88,14 +88,13 @@ TEST_F(ErroTest, ShowsTheDatabasesTextAndKeepsTheRawOne) {
     const std::string second = "ORA-20001: O borderô já foi liberado.\nORA-06512: at line 1";
     EXPECT_EQ(raise(second, [&] { form->Copiarinformaestcnicas1->Click(); }),
               QStringLiteral("O borderô já foi liberado."));
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("****** Mensagem Exibida ******\n"
-                             "O borderô já foi liberado.\n"
-                             "\n"
-                             "\n"
-                             "****** Mensagem Técnica ******\n"
-                             "ORA-20001: O borderô já foi liberado.\n"
-                             "ORA-06512: at line 1\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("****** Mensagem Exibida ******\n"
+                                                                "O borderô já foi liberado.\n"
+                                                                "\n"
+                                                                "\n"
+                                                                "****** Mensagem Técnica ******\n"
+                                                                "ORA-20001: O borderô já foi liberado.\n"
+                                                                "ORA-06512: at line 1\n"));
 }
 
 TEST_F(ErroTest, TheFormAsDesigned) {
@@ -111,8 +110,9 @@ TEST_F(ErroTest, TheFormAsDesigned) {
 }
 
 TEST_F(ErroTest, AnEmptyTranslationShowsAnEmptyMemo) {
-    conn->registerFunction("VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
-                           [](server::SqliteConnection&, const std::vector<db::Value>&) { return db::Value(""); });
+    conn->registerFunction(
+        "VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
+        [](server::SqliteConnection&, const std::vector<db::Value>&) { return db::Value(""); });
     EXPECT_EQ(raise("ORA-00942: table or view does not exist"), QString());
     form->Copiarinformaestcnicas1->Click();
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(
@@ -122,14 +122,17 @@ TEST_F(ErroTest, AnEmptyTranslationShowsAnEmptyMemo) {
 TEST_F(ErroTest, AFailingTranslationGoesToThePlatformsBoxWithoutTheDialog) {
     conn->registerFunction("VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
                            [](server::SqliteConnection&, const std::vector<db::Value>&) -> db::Value {
-                               throw db::DatabaseError("ORA-04063: package body \"VELTA.PKG_ERRO\" has errors", 4063);
+                               throw db::DatabaseError(
+                                   "ORA-04063: package body \"VELTA.PKG_ERRO\" has errors", 4063);
                            });
     ui::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("ORA-04063: package body \"VELTA.PKG_ERRO\" has errors"), ui::MsgIcon::Error);
+    dialogs.expect(QStringLiteral("ORA-04063: package body \"VELTA.PKG_ERRO\" has errors"),
+                   ui::MsgIcon::Error);
     EXPECT_EQ(raise("ORA-00001: unique constraint (X) violated"), QStringLiteral("<not shown>"));
     EXPECT_TRUE(dialogs.pending().isEmpty()) << dialogs.pending().toStdString();
     // Called directly, the new error leaves Translate.
-    EXPECT_THROW(form->Translate(nullptr, std::make_exception_ptr(std::runtime_error("x"))), db::DatabaseError);
+    EXPECT_THROW(form->Translate(nullptr, std::make_exception_ptr(std::runtime_error("x"))),
+                 db::DatabaseError);
 }
 
 // A bordero whose credit release is refused by the accounting posting.
@@ -142,12 +145,14 @@ protected:
                  "INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BRADESCO')",
                  "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
                  "VALUES (1, 237, 3391, 'PAULISTA')",
-                 "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+                 "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, "
+                 "NUMERO_CONTA, "
                  "NOME, CODIGO_EMPRESA, ATIVA) VALUES (2, 1, 22222, 'SEM CONTABIL', 1, 'S')",
                  "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
                  "GERAR_MOVIMENTO_BANCARIO) VALUES (1, 'CREDITO BORDERO', 0)",
                  "INSERT INTO VELTA_FIN.CARTEIRA (CODIGO_CARTEIRA, DESCRICAO) VALUES (1, 'SIMPLES')",
-                 "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA) VALUES (100, 1, 1)",
+                 "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA) VALUES "
+                 "(100, 1, 1)",
              })
             exec(sql);
         exec("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(1); END;");
@@ -164,8 +169,15 @@ protected:
             report->B_Sair->click();
         });
         ui::guard([&] {
-            std::vector<db::Value> a = {100, 1, 2, 1, failing ? db::Value() : db::Value(5), 0, db::Value(),
-                                        db::DateTime::fromDate(2026, 12, 9), 500.25};
+            std::vector<db::Value> a = {100,
+                                        1,
+                                        2,
+                                        1,
+                                        failing ? db::Value() : db::Value(5),
+                                        0,
+                                        db::Value(),
+                                        db::DateTime::fromDate(2026, 12, 9),
+                                        500.25};
             conn->callProcedure("VELTA_FIN.PKG_BORDERO.GERA_MOVIMENTO_BANCARIO", a);
         })();
         return rows;

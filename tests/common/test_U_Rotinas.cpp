@@ -69,8 +69,8 @@ TEST_F(Rotinas, BuscaValor) {
         {"", db::Value(237), db::Value("Bradesco")},
         {"", db::Value(237.0), db::Value("Bradesco")},
         {"", db::Value("341"), db::Value("Itaú")},
-        {"", db::Value(1), db::Value()},   // no row
-        {"", db::Value(), db::Value()},    // null key: an empty text matches nothing
+        {"", db::Value(1), db::Value()},  // no row
+        {"", db::Value(), db::Value()},   // null key: an empty text matches nothing
         {"CODIGO_BANCO > 300", db::Value(237), db::Value()},
         {"CODIGO_BANCO > 300", db::Value(341), db::Value("Itaú")},
     };
@@ -84,7 +84,9 @@ TEST_F(Rotinas, BuscaValor) {
 
 TEST_F(Rotinas, LeConfiguracao) {
     EXPECT_TRUE(LeConfiguracao("DIAS_FLOAT_PADRAO").isNull());  // empty table
-    exec("INSERT INTO VELTA.CONFIG_VELTA (ID_CONFIG, NOME_INSTALACAO, DIAS_FLOAT_PADRAO) VALUES (1, 'Matriz', 2)");
+    exec(
+        "INSERT INTO VELTA.CONFIG_VELTA (ID_CONFIG, NOME_INSTALACAO, DIAS_FLOAT_PADRAO) VALUES (1, 'Matriz', "
+        "2)");
     EXPECT_EQ(LeConfiguracao("DIAS_FLOAT_PADRAO").asInt(), 2);
     EXPECT_EQ(LeConfiguracao("NOME_INSTALACAO"), db::Value("Matriz"));
     EXPECT_TRUE(LeConfiguracao("CODIGO_INDICE_PADRAO").isNull());
@@ -109,7 +111,8 @@ TEST_F(Rotinas, ProximoSequencial) {
 
 TEST_F(Rotinas, LogotipoEmpresaNeverFails) {
     EXPECT_FALSE(LogotipoEmpresa().has_value());  // company 2 has no logo
-    conn->exec("UPDATE VELTA_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 2", {db::Value(png(40, 20))});
+    conn->exec("UPDATE VELTA_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 2",
+               {db::Value(png(40, 20))});
     auto logo = LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());
     EXPECT_EQ(logo->size(), QSize(40, 20));
@@ -169,7 +172,8 @@ TEST_F(RegistroAlteradoTest, ByState) {
 TEST_F(RegistroAlteradoTest, ABlobCountsInAnyStateOnceChanged) {
     exec("INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')");
     db::UpdateSql u;
-    u.setModifySql({"UPDATE VELTA_FIS.EMPRESA SET LOGOTIPO = :LOGOTIPO WHERE CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA"});
+    u.setModifySql(
+        {"UPDATE VELTA_FIS.EMPRESA SET LOGOTIPO = :LOGOTIPO WHERE CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA"});
     db::Query e;
     e.setSql({"SELECT CODIGO_EMPRESA, LOGOTIPO FROM VELTA_FIS.EMPRESA"});
     e.setFieldType("LOGOTIPO", db::FieldType::Blob);
@@ -219,47 +223,92 @@ QWidget* prepared(std::function<QWidget*()> make, bool towardsEditable) {
     return w;
 }
 
-TEST(HabilitaCampo, EachKindInBothModes) {
-    const QColor white = ui::clWhite(), menu = ui::clMenu(), yellow(Qt::yellow);
-    struct Case {
-        const char* kind;
-        std::function<QWidget*()> make;
-        Look editable;  // from a read-only, disabled, no-tab, yellow start
-        Look readOnly;  // from an editable, enabled, tab, yellow start
-    };
-    const Case cases[] = {
+struct KindCase {
+    const char* kind;
+    std::function<QWidget*()> make;
+    Look editable;  // from a read-only, disabled, no-tab, yellow start
+    Look readOnly;  // from an editable, enabled, tab, yellow start
+};
+
+// Every kind the edit-enabling rules know, with the look each mode gives it.
+std::vector<KindCase> editKinds() {
+    const QColor white = ui::clWhite(), menu = ui::clMenu();
+    return {
         {"TEdit", [] { return new ui::TEdit; }, {true, false, true, white}, {true, true, false, menu}},
         {"TDBEdit", [] { return new ui::TDBEdit; }, {true, false, true, white}, {true, true, false, menu}},
         {"TMemo", [] { return new ui::TMemo; }, {true, false, true, white}, {true, true, true, menu}},
         {"TDBMemo", [] { return new ui::TDBMemo; }, {true, false, true, white}, {true, true, true, menu}},
-        {"TcxDateEdit", [] { return new ui::TcxDateEdit; }, {true, false, true, white}, {true, true, false, menu}},
-        {"TcxDBDateEdit", [] { return new ui::TcxDBDateEdit; }, {true, false, true, white}, {true, true, false, menu}},
-        {"TDBLookupComboBox", [] { return new ui::TDBLookupComboBox; }, {true, false, true, white},
+        {"TcxDateEdit",
+         [] { return new ui::TcxDateEdit; },
+         {true, false, true, white},
          {true, true, false, menu}},
-        {"TDBDateEdit", [] { return new ui::TDBDateEdit; }, {true, false, true, white}, {true, true, false, menu}},
-        {"TcxDBCalcEdit", [] { return new ui::TcxDBCalcEdit; }, {true, false, true, white}, {true, true, false, menu}},
-        {"TDBComboBox", [] { return new ui::TDBComboBox; }, {true, false, true, white}, {true, true, false, menu}},
+        {"TcxDBDateEdit",
+         [] { return new ui::TcxDBDateEdit; },
+         {true, false, true, white},
+         {true, true, false, menu}},
+        {"TDBLookupComboBox",
+         [] { return new ui::TDBLookupComboBox; },
+         {true, false, true, white},
+         {true, true, false, menu}},
+        {"TDBDateEdit",
+         [] { return new ui::TDBDateEdit; },
+         {true, false, true, white},
+         {true, true, false, menu}},
+        {"TcxDBCalcEdit",
+         [] { return new ui::TcxDBCalcEdit; },
+         {true, false, true, white},
+         {true, true, false, menu}},
+        {"TDBComboBox",
+         [] { return new ui::TDBComboBox; },
+         {true, false, true, white},
+         {true, true, false, menu}},
         // Enabled and tab stop are left as they were.
-        {"TcxDBMemo", [] { return new ui::TcxDBMemo; }, {false, false, false, white}, {true, true, true, menu}},
+        {"TcxDBMemo",
+         [] { return new ui::TcxDBMemo; },
+         {false, false, false, white},
+         {true, true, true, menu}},
     };
-    for (const Case& c : cases) {
+}
+
+void expectLook(const Look& got, const Look& want, const std::string& what) {
+    EXPECT_EQ(got.enabled, want.enabled) << what << " (read-only never changes Enabled)";
+    EXPECT_EQ(got.readOnly, want.readOnly) << what;
+    EXPECT_EQ(got.tabStop, want.tabStop) << what;
+    EXPECT_EQ(got.color, want.color) << what;
+}
+
+TEST(HabilitaCampo, EachKindInBothModes) {
+    for (const KindCase& c : editKinds()) {
         std::unique_ptr<QWidget> a(prepared(c.make, true));
         HabilitaCampo(a.get(), 7);  // any value but 0
-        const Look e = lookOf(a.get());
-        EXPECT_EQ(e.enabled, c.editable.enabled) << c.kind;
-        EXPECT_EQ(e.readOnly, c.editable.readOnly) << c.kind;
-        EXPECT_EQ(e.tabStop, c.editable.tabStop) << c.kind;
-        EXPECT_EQ(e.color, c.editable.color) << c.kind;
+        expectLook(lookOf(a.get()), c.editable, c.kind);
 
         std::unique_ptr<QWidget> b(prepared(c.make, false));
         HabilitaCampo(b.get(), 0);
-        const Look r = lookOf(b.get());
-        EXPECT_EQ(r.enabled, c.readOnly.enabled) << c.kind << " (read-only never changes Enabled)";
-        EXPECT_EQ(r.readOnly, c.readOnly.readOnly) << c.kind;
-        EXPECT_EQ(r.tabStop, c.readOnly.tabStop) << c.kind;
-        EXPECT_EQ(r.color, c.readOnly.color) << c.kind;
+        expectLook(lookOf(b.get()), c.readOnly, c.kind);
     }
-    (void)yellow;
+}
+
+// Every kind reaches HabilitaCampo through the container walk, directly and inside a panel.
+TEST(HabilitaControles, SwitchesEveryKindOfTheTable) {
+    for (const KindCase& c : editKinds()) {
+        for (const bool nested : {false, true}) {
+            for (const int modo : {1, 0}) {
+                QWidget form;
+                QWidget* parent = &form;
+                if (nested) {
+                    parent = new ui::TPanel(&form);
+                    new ui::TLabel(QStringLiteral("L"), parent);  // two children: the panel is walked
+                }
+                QWidget* w = prepared(c.make, modo == 1);
+                w->setParent(parent);
+                HabilitaControles(&form, modo);
+                expectLook(
+                    lookOf(w), modo == 1 ? c.editable : c.readOnly,
+                    std::string(c.kind) + (nested ? " in a panel" : "") + " modo " + std::to_string(modo));
+            }
+        }
+    }
 }
 
 class MyEdit : public ui::TEdit {};
@@ -329,13 +378,9 @@ TEST(HabilitaControles, WalksContainersAndAcceptsDerivedKinds) {
 
 TEST(TextHelpers, JuntaLinhas) {
     const std::pair<const char*, const char*> cases[] = {
-        {" a \nb", "a b"},
-        {"", ""},
-        {"uma", "uma"},
-        {"  linha 1  \r\n\tlinha 2\r\n", "linha 1 linha 2"},
+        {" a \nb", "a b"},  {"", ""},     {"uma", "uma"}, {"  linha 1  \r\n\tlinha 2\r\n", "linha 1 linha 2"},
         {"a\n\nb", "a  b"},  // an empty line still adds its blank
-        {"a\rb", "a b"},
-        {"\n\n", ""},
+        {"a\rb", "a b"},    {"\n\n", ""},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(JuntaLinhas(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;

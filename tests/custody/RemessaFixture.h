@@ -18,9 +18,9 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace remessa_test {
 

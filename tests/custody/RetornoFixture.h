@@ -17,11 +17,11 @@
 #include "custody/U_RetornoCustodiaChequeBradesco.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
-#include "server/Routines.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Routines.h"
+#include "server/erp/Schema.h"
 
 namespace retorno_test {
 

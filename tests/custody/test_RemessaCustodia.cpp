@@ -2,9 +2,14 @@
 // the field rule, file names, the code page, and the file left as it was when a write fails.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
+#include <QFileInfo>
+
+#include "custody/ArquivoSeguro.h"
 #include "custody/RemessaFixture.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "db/Abort.h"
@@ -243,6 +248,75 @@ TEST_F(RemessaFalha, WriteErrorMidwayKeepsThePreviousFileAndNamesIt) {
     EXPECT_NE(erro.find("Erro ao gravar o arquivo"), std::string::npos) << erro;
     EXPECT_NE(erro.find(path("CC120301.REM").toStdString()), std::string::npos) << erro;
     expectPreviousFileKept();
+}
+
+// A target that is a link: the file it points to is replaced, in its own folder, and the link stays.
+TEST_F(RemessaFalha, ALinkIsWrittenThroughToItsFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = path(QStringLiteral("real/ALVO.REM"));
+    write(real, kAnterior);
+    QFile::remove(path("CC120301.REM"));
+    ASSERT_TRUE(QFile::link(real, path("CC120301.REM")));
+    GravaRemessaCustodia(ready(path("CC120301.REM")));
+    EXPECT_TRUE(QFileInfo(path("CC120301.REM")).isSymLink());
+    EXPECT_EQ(read(real), golden());
+    EXPECT_EQ(QDir(path("real")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ALVO.REM")})
+        << "no temporary file is left beside the file";
+    EXPECT_EQ(entries(), std::vector<std::string>({"CC120301.REM", "real"}));
+}
+
+// The target can be written but its folder takes no new file: the user is told that the folder
+// refuses, and the target keeps its bytes. Permissions bind only a user other than root, so as root
+// the attempt runs in a child process that drops to the unprivileged user.
+TEST_F(RemessaFalha, AFolderRefusingTheTemporaryFileLeavesTheTargetUntouched) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    const QString pasta = path(QStringLiteral("trancada"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString alvo = pasta + QStringLiteral("/CC120301.REM");
+    write(alvo, kAnterior);
+    QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                    QFileDevice::WriteOther | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup);
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                     QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(dir.path(),
+                          QFile::permissions(dir.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+
+    // 0: refused with the folder named; 1: accepted; 2: another message; 3: could not drop root.
+    auto tenta = [&]() -> int {
+        try {
+            custody::ArquivoSeguro arquivo(alvo);
+            return 1;
+        } catch (const std::runtime_error& e) {
+            const std::string erro = e.what();
+            const bool nomeia = erro.find("Não foi possível criar o arquivo temporário na pasta \"" +
+                                          pasta.toStdString() + "\" para gravar") != std::string::npos &&
+                                erro.find(alvo.toStdString()) != std::string::npos;
+            return nomeia ? 0 : 2;
+        }
+    };
+    int resultado = -1;
+    if (!root) {
+        resultado = tenta();
+    } else {
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0)
+            _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? tenta() : 3);
+        int status = 0;
+        ASSERT_EQ(waitpid(filho, &status, 0), filho);
+        ASSERT_TRUE(WIFEXITED(status));
+        resultado = WEXITSTATUS(status);
+        if (resultado == 3)
+            GTEST_SKIP() << "running as root and the unprivileged user could not be taken";
+    }
+    QFile::setPermissions(pasta, QFile::permissions(pasta) | QFileDevice::WriteOwner);
+    EXPECT_EQ(resultado, 0)
+        << "1: the folder took the file; 2: the message does not name the folder and the file";
+    EXPECT_EQ(read(alvo), kAnterior);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("CC120301.REM")});
 }
 
 TEST_F(Remessa, MissingFolderIsAnErrorNamingTheFile) {

@@ -10,6 +10,8 @@
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "db/Abort.h"
 #include "db/DatabaseError.h"
+#include "ui/Controls.h"
+#include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/LangDispatcher.h"
 
@@ -74,10 +76,11 @@ TEST_F(RemessaForm, FollowsTheActiveLanguage) {
     ui::LangDispatcher idiomas;
     idiomas.setActiveLanguage(3);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Send Custody Checks File"));
-    EXPECT_EQ(f.B_Fechar->text(), QStringLiteral("Close"));
+    EXPECT_EQ(f.B_Sair->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(f.B_Enviar->text(), QStringLiteral("Send"));
     EXPECT_EQ(f.grdLotes->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Batch"));
     idiomas.setActiveLanguage(1);
-    EXPECT_EQ(f.B_Fechar->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(f.B_Sair->text(), QStringLiteral("&Sair"));
     EXPECT_EQ(f.grdLotes->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Lote"));
     EXPECT_EQ(f.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger(), 3) << "the batch stays chosen";
 }

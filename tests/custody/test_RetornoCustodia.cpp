@@ -67,11 +67,11 @@ TEST(LeRetornoCustodia, StoresEveryDetailOrNothing) {
          {},
          nullptr,
          "Existem registros que já foram importados anteriormente. Linha: 3"},
-        // Listed twice in one file (by number, then by magnetic line): refused like an earlier import.
+        // Listed twice in one file (by number, then by magnetic line): both lines are named.
         {"retorno_repetido.txt",
          {},
          nullptr,
-         "Existem registros que já foram importados anteriormente. Linha: 3"},
+         "O cheque do item 11 já está na linha 2 deste arquivo. Linha: 3"},
         {"retorno_so_cabecalho.txt", {}},
         {"retorno_item_invalido.txt",
          {},

@@ -131,7 +131,7 @@ TEST_F(RetornoForm, ARefusedReturnCanBeCorrected) {
     {
         ui::ScriptedDialogs dialogs;
         dialogs.expect(
-            kFalha + QStringLiteral("Existem registros que já foram importados anteriormente. Linha: 3"),
+            kFalha + QStringLiteral("O cheque do item 11 já está na linha 2 deste arquivo. Linha: 3"),
             ui::MsgIcon::Error);
         EXPECT_THROW(f.ProcessarRetorno(), db::Abort);
         EXPECT_EQ(dialogs.pending().toStdString(), "");

@@ -10,8 +10,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace dbtest {
 

@@ -111,8 +111,10 @@ protected:
 
     void setPermissoes(int noInsert, int noUpdate, int noDelete) {
         exec("DELETE FROM VELTA.PERMISSAO_USUARIO");
-        exec("INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('VELTA', :1, :2, :3)",
-             {db::Value(noInsert), db::Value(noUpdate), db::Value(noDelete)});
+        exec(
+            "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('VELTA', "
+            ":1, :2, :3)",
+            {db::Value(noInsert), db::Value(noUpdate), db::Value(noDelete)});
     }
 
     db::UpdateSql upd;
@@ -124,12 +126,13 @@ protected:
 TEST_F(DetailGrid2, NewAndCloseWithoutTypingAsksNothingAndSavesNothing) {
     ui::ScriptedDialogs dialogs;
     db::Query* m = mtable();
-    whileShown([&] { form->NovoRegistro(m); }, [&] {
-        EXPECT_EQ(q->state(), db::DatasetState::Insert);
-        EXPECT_EQ(form->MainTable, q.get());
-        EXPECT_EQ(QApplication::focusWidget(), form->edtNome);  // FirstTabField
-        form->B_Sair->click();
-    });
+    whileShown([&] { form->NovoRegistro(m); },
+               [&] {
+                   EXPECT_EQ(q->state(), db::DatasetState::Insert);
+                   EXPECT_EQ(form->MainTable, q.get());
+                   EXPECT_EQ(QApplication::focusWidget(), form->edtNome);  // FirstTabField
+                   form->B_Sair->click();
+               });
     EXPECT_EQ(q->state(), db::DatasetState::Browse);
     EXPECT_EQ(q->recordCount(), 2);
     EXPECT_FALSE(q->updatesPending());
@@ -138,26 +141,35 @@ TEST_F(DetailGrid2, NewAndCloseWithoutTypingAsksNothingAndSavesNothing) {
 }
 
 TEST_F(DetailGrid2, TheCloseQuestionsThreeAnswers) {
+    // The title bar has a close button, and it asks like "&Sair" and Esc do.
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     struct Case {
         MsgResult answer;
         const char* stored;
+        std::function<void(TF_DetailGrid2*)> fecha;
     };
-    const Case cases[] = {{MsgResult::No, "Banco Um;Banco Dois;"}, {MsgResult::Yes, "Banco Um;Banco Dois;Novo;"}};
+    const Case cases[] = {
+        {MsgResult::No, "Banco Um;Banco Dois;", [](TF_DetailGrid2* f) { f->B_Sair->click(); }},
+        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", [](TF_DetailGrid2* f) { f->B_Sair->click(); }},
+        {MsgResult::No, "Banco Um;Banco Dois;", [](TF_DetailGrid2* f) { f->close(); }},  // title bar
+        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", [](TF_DetailGrid2* f) { f->close(); }},
+    };
     for (const Case& c : cases) {
         ui::ScriptedDialogs dialogs;
         db::Query* m = mtable();
-        whileShown([&] { form->NovoRegistro(m); }, [&] {
-            type(form->edtCodigo, QStringLiteral("3"));
-            type(form->edtNome, QStringLiteral("Novo"));
-            // Cancel keeps the form open with what was typed.
-            dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::Cancel);
-            form->B_Sair->click();
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_EQ(form->edtNome->text(), QStringLiteral("Novo"));
-            EXPECT_EQ(q->state(), db::DatasetState::Insert);
-            dialogs.expect(kPergunta, MsgIcon::Confirmation, c.answer);
-            form->B_Sair->click();
-        });
+        whileShown([&] { form->NovoRegistro(m); },
+                   [&] {
+                       type(form->edtCodigo, QStringLiteral("3"));
+                       type(form->edtNome, QStringLiteral("Novo"));
+                       // Cancel keeps the form open with what was typed.
+                       dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::Cancel);
+                       c.fecha(form.get());
+                       EXPECT_TRUE(form->isVisible());
+                       EXPECT_EQ(form->edtNome->text(), QStringLiteral("Novo"));
+                       EXPECT_EQ(q->state(), db::DatasetState::Insert);
+                       dialogs.expect(kPergunta, MsgIcon::Confirmation, c.answer);
+                       c.fecha(form.get());
+                   });
         EXPECT_TRUE(dialogs.pending().isEmpty()) << dialogs.pending().toStdString();
         EXPECT_EQ(nomes(), c.stored);
         EXPECT_EQ(q->state(), db::DatasetState::Browse);
@@ -179,11 +191,12 @@ TEST_F(DetailGrid2, GravaSavesInATransactionAndRunsOnCommitInsideIt) {
     };
     q->setRecNo(2);
     db::Query* m = mtable();
-    whileShown([&] { form->AlteraRegistro(m); }, [&] {
-        EXPECT_EQ(q->state(), db::DatasetState::Edit);
-        type(form->edtNome, QStringLiteral("Dois Alterado"));
-        form->B_Grava->click();
-    });
+    whileShown([&] { form->AlteraRegistro(m); },
+               [&] {
+                   EXPECT_EQ(q->state(), db::DatasetState::Edit);
+                   type(form->edtNome, QStringLiteral("Dois Alterado"));
+                   form->B_Grava->click();
+               });
     EXPECT_TRUE(inside);
     EXPECT_FALSE(database->inTransaction());
     EXPECT_EQ(nomes(), "Banco Um;Dois Alterado;Extra;");
@@ -204,32 +217,33 @@ TEST_F(DetailGrid2, ARefusedSaveRollsBackAndKeepsTheTypedValuesInEdit) {
             throw db::DatabaseError("ORA-20001: recusado no commit", 20001);
     };
     db::Query* m = mtable();
-    whileShown([&] { form->AlteraRegistro(m); }, [&] {
-        type(form->edtNome, QStringLiteral("Proibido"));
-        dialogs.expect(QStringLiteral("Nome não permitido"), MsgIcon::Error);
-        form->B_Grava->click();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(q->state(), db::DatasetState::Edit);
-        EXPECT_EQ(q->field("NOME").asString(), "Proibido");
-        EXPECT_FALSE(database->inTransaction());
+    whileShown([&] { form->AlteraRegistro(m); },
+               [&] {
+                   type(form->edtNome, QStringLiteral("Proibido"));
+                   dialogs.expect(QStringLiteral("Nome não permitido"), MsgIcon::Error);
+                   form->B_Grava->click();
+                   EXPECT_TRUE(form->isVisible());
+                   EXPECT_EQ(q->state(), db::DatasetState::Edit);
+                   EXPECT_EQ(q->field("NOME").asString(), "Proibido");
+                   EXPECT_FALSE(database->inTransaction());
 
-        failCommit = true;
-        type(form->edtNome, QStringLiteral("Permitido"));
-        dialogs.expect(QStringLiteral("ORA-20001: recusado no commit"), MsgIcon::Error);
-        form->B_Grava->click();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(q->state(), db::DatasetState::Edit);
-        EXPECT_EQ(q->field("NOME").asString(), "Permitido");
+                   failCommit = true;
+                   type(form->edtNome, QStringLiteral("Permitido"));
+                   dialogs.expect(QStringLiteral("ORA-20001: recusado no commit"), MsgIcon::Error);
+                   form->B_Grava->click();
+                   EXPECT_TRUE(form->isVisible());
+                   EXPECT_EQ(q->state(), db::DatasetState::Edit);
+                   EXPECT_EQ(q->field("NOME").asString(), "Permitido");
 
-        // An answer of Yes to the question with a failing save keeps the form open too.
-        dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::Yes);
-        dialogs.expect(QStringLiteral("ORA-20001: recusado no commit"), MsgIcon::Error);
-        form->B_Sair->click();
-        EXPECT_TRUE(form->isVisible());
+                   // An answer of Yes to the question with a failing save keeps the form open too.
+                   dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::Yes);
+                   dialogs.expect(QStringLiteral("ORA-20001: recusado no commit"), MsgIcon::Error);
+                   form->B_Sair->click();
+                   EXPECT_TRUE(form->isVisible());
 
-        failCommit = false;
-        form->B_Grava->click();
-    });
+                   failCommit = false;
+                   form->B_Grava->click();
+               });
     EXPECT_TRUE(dialogs.pending().isEmpty()) << dialogs.pending().toStdString();
     EXPECT_EQ(nomes(), "Permitido;Banco Dois;Extra;");
 }
@@ -239,10 +253,11 @@ TEST_F(DetailGrid2, ATransactionAlreadyOpenIsCommittedBySave) {
     database->startTransaction();
     exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (8, 'Antes')");
     db::Query* m = mtable();
-    whileShown([&] { form->AlteraRegistro(m); }, [&] {
-        type(form->edtNome, QStringLiteral("Um"));
-        form->B_Grava->click();
-    });
+    whileShown([&] { form->AlteraRegistro(m); },
+               [&] {
+                   type(form->edtNome, QStringLiteral("Um"));
+                   form->B_Grava->click();
+               });
     EXPECT_FALSE(database->inTransaction());
     database->rollback();  // nothing left to undo
     EXPECT_EQ(nomes(), "Um;Banco Dois;Antes;");
@@ -257,8 +272,9 @@ TEST_F(DetailGrid2, ExcluiRegistro) {
     EXPECT_EQ(q->recordCount(), 2);
 
     // Refused by the server (an agency uses the bank): the row comes back, nothing is kept.
-    exec("INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
-         "VALUES (1, 1, 10, 'Centro')");
+    exec(
+        "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
+        "VALUES (1, 1, 10, 'Centro')");
     bool committed = false;
     form->OnCommit = [&](bool exclusao) { committed = exclusao; };
     dialogs.expect(kExcluir, MsgIcon::Confirmation, MsgResult::Yes);
@@ -290,19 +306,22 @@ TEST_F(DetailGrid2, ViewModeDisablesSavingAndForgetsWhatWasTyped) {
     setPermissoes(0, 1, 0);
     db::Query* m = mtable();
     for (int round = 0; round < 2; ++round) {
-        whileShown([&] { form->AlteraRegistro(m); }, [&] {
-            QApplication::processEvents();
-            EXPECT_TRUE(form->NO_Update);
-            for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1, form->Grava1,
-                                                             form->Adiciona1, form->Modifica1, form->Exclui1})
-                EXPECT_FALSE(o->property("enabled").toBool()) << o->objectName().toStdString() << " round " << round;
-            EXPECT_TRUE(form->B_Sair->isEnabled());
-            EXPECT_TRUE(form->Sair1->isEnabled());
-            EXPECT_TRUE(form->grdItens->readOnly());
-            EXPECT_FALSE(form->edtNome->isReadOnly());  // edits stay editable
-            type(form->edtNome, QStringLiteral("Digitado"));
-            form->Sair1->Click();  // no question
-        });
+        whileShown([&] { form->AlteraRegistro(m); },
+                   [&] {
+                       QApplication::processEvents();
+                       EXPECT_TRUE(form->NO_Update);
+                       for (QObject* o : std::initializer_list<QObject*>{
+                                form->B_Novo, form->B_Grava, form->Novo1, form->Grava1, form->Adiciona1,
+                                form->Modifica1, form->Exclui1})
+                           EXPECT_FALSE(o->property("enabled").toBool())
+                               << o->objectName().toStdString() << " round " << round;
+                       EXPECT_TRUE(form->B_Sair->isEnabled());
+                       EXPECT_TRUE(form->Sair1->isEnabled());
+                       EXPECT_TRUE(form->grdItens->readOnly());
+                       EXPECT_FALSE(form->edtNome->isReadOnly());  // edits stay editable
+                       type(form->edtNome, QStringLiteral("Digitado"));
+                       form->Sair1->Click();  // no question
+                   });
         EXPECT_EQ(q->state(), db::DatasetState::Browse);
         EXPECT_EQ(q->field("NOME").asString(), "Banco Um");
     }
@@ -312,14 +331,16 @@ TEST_F(DetailGrid2, ViewModeDisablesSavingAndForgetsWhatWasTyped) {
 
     // New with the permission back: everything enabled again and the show handler attached.
     setPermissoes(0, 0, 0);
-    whileShown([&] { form->NovoRegistro(m); }, [&] {
-        QApplication::processEvents();
-        for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1, form->Grava1,
-                                                         form->Adiciona1, form->Exclui1})
-            EXPECT_TRUE(o->property("enabled").toBool()) << o->objectName().toStdString();
-        EXPECT_FALSE(form->grdItens->readOnly());
-        form->B_Sair->click();
-    });
+    whileShown(
+        [&] { form->NovoRegistro(m); },
+        [&] {
+            QApplication::processEvents();
+            for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1,
+                                                              form->Grava1, form->Adiciona1, form->Exclui1})
+                EXPECT_TRUE(o->property("enabled").toBool()) << o->objectName().toStdString();
+            EXPECT_FALSE(form->grdItens->readOnly());
+            form->B_Sair->click();
+        });
     EXPECT_EQ(form->shows, shows + 1);
     EXPECT_EQ(form->savedObjectsCount(), 0);
     EXPECT_TRUE(dialogs.pending().isEmpty()) << dialogs.pending().toStdString();
@@ -329,14 +350,16 @@ TEST_F(DetailGrid2, ConsultaRegistroDisablesSavingOnlyWhileShown) {
     ui::ScriptedDialogs dialogs;
     form->B_Novo->setEnabled(false);  // re-enabled afterwards whatever it was
     db::Query* m = mtable();
-    whileShown([&] { form->ConsultaRegistro(m); }, [&] {
-        EXPECT_EQ(q->state(), db::DatasetState::Browse);
-        for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1, form->Grava1})
-            EXPECT_FALSE(o->property("enabled").toBool());
-        form->Grava1->Click();  // disabled: nothing
-        EXPECT_TRUE(form->isVisible());
-        form->B_Sair->click();
-    });
+    whileShown([&] { form->ConsultaRegistro(m); },
+               [&] {
+                   EXPECT_EQ(q->state(), db::DatasetState::Browse);
+                   for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1,
+                                                                     form->Grava1})
+                       EXPECT_FALSE(o->property("enabled").toBool());
+                   form->Grava1->Click();  // disabled: nothing
+                   EXPECT_TRUE(form->isVisible());
+                   form->B_Sair->click();
+               });
     for (QObject* o : std::initializer_list<QObject*>{form->B_Novo, form->B_Grava, form->Novo1, form->Grava1})
         EXPECT_TRUE(o->property("enabled").toBool());
 }
@@ -344,16 +367,17 @@ TEST_F(DetailGrid2, ConsultaRegistroDisablesSavingOnlyWhileShown) {
 TEST_F(DetailGrid2, NewFromInsideSavesAndShowsTheFormAgain) {
     ui::ScriptedDialogs dialogs;
     db::Query* m = mtable();
-    whileShown([&] { form->NovoRegistro(m); }, [&] {
-        type(form->edtCodigo, QStringLiteral("5"));
-        type(form->edtNome, QStringLiteral("Cinco"));
-        const int before = form->shows;
-        form->B_Novo->click();
-        EXPECT_EQ(form->shows, before + 1);
-        EXPECT_EQ(q->state(), db::DatasetState::Insert);
-        EXPECT_TRUE(form->edtNome->text().isEmpty());
-        form->B_Sair->click();
-    });
+    whileShown([&] { form->NovoRegistro(m); },
+               [&] {
+                   type(form->edtCodigo, QStringLiteral("5"));
+                   type(form->edtNome, QStringLiteral("Cinco"));
+                   const int before = form->shows;
+                   form->B_Novo->click();
+                   EXPECT_EQ(form->shows, before + 1);
+                   EXPECT_EQ(q->state(), db::DatasetState::Insert);
+                   EXPECT_TRUE(form->edtNome->text().isEmpty());
+                   form->B_Sair->click();
+               });
     EXPECT_EQ(nomes(), "Banco Um;Banco Dois;Cinco;");
 }
 
@@ -367,11 +391,12 @@ TEST_F(DetailGrid2, TheExitHandlerOfTheEditBeingTypedRunsOnceBeforeSaving) {
         seen = form->MainTable->field("NOME").asString();
     };
     db::Query* m = mtable();
-    whileShown([&] { form->AlteraRegistro(m); }, [&] {
-        type(form->edtNome, QStringLiteral("Saindo"));
-        runs = 0;
-        form->Grava1->Click();
-    });
+    whileShown([&] { form->AlteraRegistro(m); },
+               [&] {
+                   type(form->edtNome, QStringLiteral("Saindo"));
+                   runs = 0;
+                   form->Grava1->Click();
+               });
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen, "Saindo");
     EXPECT_TRUE(static_cast<bool>(form->edtNome->OnExit));
@@ -381,19 +406,20 @@ TEST_F(DetailGrid2, TheExitHandlerOfTheEditBeingTypedRunsOnceBeforeSaving) {
 TEST_F(DetailGrid2, EnterMovesToTheNextControlOrTheNextGridColumn) {
     ui::ScriptedDialogs dialogs;
     db::Query* m = mtable();
-    whileShown([&] { form->ConsultaRegistro(m); }, [&] {
-        form->edtCodigo->setFocus();
-        QTest::keyClick(form->edtCodigo, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), form->edtNome);
-        form->grdItens->setFocus();
-        form->grdItens->setSelectedIndex(0);
-        QTest::keyClick(form->grdItens, Qt::Key_Return);
-        EXPECT_EQ(form->grdItens->selectedIndex(), 1);
-        QTest::keyClick(form->grdItens, Qt::Key_Return);
-        EXPECT_EQ(form->grdItens->selectedIndex(), 0);  // from the last back to the first
-        EXPECT_EQ(QApplication::focusWidget(), form->grdItens);
-        form->B_Sair->click();
-    });
+    whileShown([&] { form->ConsultaRegistro(m); },
+               [&] {
+                   form->edtCodigo->setFocus();
+                   QTest::keyClick(form->edtCodigo, Qt::Key_Return);
+                   EXPECT_EQ(QApplication::focusWidget(), form->edtNome);
+                   form->grdItens->setFocus();
+                   form->grdItens->setSelectedIndex(0);
+                   QTest::keyClick(form->grdItens, Qt::Key_Return);
+                   EXPECT_EQ(form->grdItens->selectedIndex(), 1);
+                   QTest::keyClick(form->grdItens, Qt::Key_Return);
+                   EXPECT_EQ(form->grdItens->selectedIndex(), 0);  // from the last back to the first
+                   EXPECT_EQ(QApplication::focusWidget(), form->grdItens);
+                   form->B_Sair->click();
+               });
 }
 
 TEST_F(DetailGrid2, APermissionReadFailureStopsBeforeShowing) {

@@ -9,7 +9,7 @@
 #include "db/Database.h"
 #include "db/Driver.h"
 #include "host/Library.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace hosttest {
 

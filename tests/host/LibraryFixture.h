@@ -17,9 +17,9 @@
 #include "host/Library.h"
 #include "host/LibrarySettings.h"
 #include "host/U_Datamodule_Library.h"
-#include "server/Routines.h"
-#include "server/RoutinesRole.h"
-#include "server/Schema.h"
+#include "server/erp/Routines.h"
+#include "server/erp/RoutinesRole.h"
+#include "server/erp/Schema.h"
 #include "ui/Dialogs.h"
 #include "ui/LibraryApplication.h"
 

@@ -8,12 +8,12 @@
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
-#include "host/forms/PluginExports.h"
-#include "host/forms/U_RemessaCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaCheque.h"
-#include "host/forms/U_RetornoCustodiaChequeDetalhe.h"
-#include "server/DemoData.h"
-#include "server/Schema.h"
+#include "hostforms/PluginExports.h"
+#include "hostforms/U_RemessaCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaCheque.h"
+#include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
+#include "server/demo/DemoData.h"
+#include "server/erp/Schema.h"
 #include "ui/LibraryApplication.h"
 
 namespace {

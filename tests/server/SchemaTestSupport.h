@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "db/DatabaseError.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/NativeStatement.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace schema_test {
 
@@ -26,12 +27,10 @@ inline double day(int y, int m, int d) {
 // Column names of a table or view as SQLite declares them.
 inline std::vector<std::string> columnsOf(server::SqliteConnection& conn, const std::string& object) {
     std::vector<std::string> cols;
-    sqlite3_stmt* st = nullptr;
-    std::string sql = "SELECT name FROM pragma_table_info('" + object + "')";
-    sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        cols.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    server::NativeStatement st(conn.handle(), "SELECT name FROM pragma_table_info(?1)");
+    st.bind(object);
+    while (st.step())
+        cols.push_back(st.text(0));
     return cols;
 }
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "SchemaTestSupport.h"
-#include "server/DemoData.h"
-#include "server/DemoDataSupport.h"
-#include "server/Routines.h"
+#include "server/demo/DemoData.h"
+#include "server/demo/DemoDataSupport.h"
+#include "server/erp/Routines.h"
 
 using namespace schema_test;
 
@@ -30,12 +30,10 @@ protected:
 server::SqliteConnection* DemoData::conn_ = nullptr;
 
 TEST_F(DemoData, ForeignKeysAndIntegrityHold) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(conn_->handle(), "PRAGMA foreign_key_check", -1, &st, nullptr);
+    server::NativeStatement st(conn_->handle(), "PRAGMA foreign_key_check");
     int violations = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
+    while (st.step())
         ++violations;
-    sqlite3_finalize(st);
     EXPECT_EQ(violations, 0);
     EXPECT_EQ(conn_->scalar("SELECT integrity_check FROM pragma_integrity_check").asString(), "ok");
 }
@@ -168,16 +166,14 @@ TEST_F(DemoData, AmountsAndKeysAreCoherent) {
             .asDouble(),
         600.0);
     // Every check's magnetic line is valid and of bank 237.
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(conn_->handle(), "SELECT CODIGO_BARRA FROM CHEQUE_PRE", -1, &st, nullptr);
+    server::NativeStatement st(conn_->handle(), "SELECT CODIGO_BARRA FROM CHEQUE_PRE");
     int checks = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    while (st.step()) {
+        const std::string code = st.text(0);
         EXPECT_TRUE(server::demo::validCmc7(code)) << code;
         EXPECT_EQ(code.substr(0, 3), "237");
         ++checks;
     }
-    sqlite3_finalize(st);
     EXPECT_EQ(checks, 100);
     EXPECT_EQ(count("SELECT COUNT(1) FROM VELTA_FIN.TITULO_RECEBER"), 100);
     // No release was refused while the data were made.

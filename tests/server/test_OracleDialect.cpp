@@ -3,7 +3,7 @@
 #include <set>
 
 #include "db/DatabaseError.h"
-#include "server/OracleDialect.h"
+#include "server/engine/OracleDialect.h"
 
 using server::RoutineCatalog;
 using server::translateOracle;

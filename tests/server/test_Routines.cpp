@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "SchemaTestSupport.h"
-#include "server/Routines.h"
+#include "server/erp/Routines.h"
 
 using namespace schema_test;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SchemaTestSupport.h"
-#include "server/Routines.h"
+#include "server/erp/Routines.h"
 
 using namespace schema_test;
 

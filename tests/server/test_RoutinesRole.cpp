@@ -5,9 +5,9 @@
 #include "SchemaTestSupport.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "server/Routines.h"
-#include "server/RoutinesRole.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Routines.h"
+#include "server/erp/RoutinesRole.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "SchemaTestSupport.h"
-#include "server/Calendar.h"
+#include "server/erp/Calendar.h"
 
 using namespace schema_test;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/DatabaseError.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 
 using db::Value;
 using server::SqliteConnection;

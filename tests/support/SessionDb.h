@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "db/Database.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 #include "ui/Controls.h"
 #include "ui/DataSource.h"
 #include "ui/Dialogs.h"
@@ -21,7 +21,8 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         conn = server::SqliteConnection::open(":memory:");
-        conn->execNative("CREATE TABLE T (ID NUMBER(10), VALOR NUMBER(15,2), DATA DATE, UF VARCHAR2(2), BANCO NUMBER(3))");
+        conn->execNative(
+            "CREATE TABLE T (ID NUMBER(10), VALOR NUMBER(15,2), DATA DATE, UF VARCHAR2(2), BANCO NUMBER(3))");
         conn->execNative("CREATE TABLE B (CODIGO NUMBER(3), NOME VARCHAR2(20))");
         conn->exec("INSERT INTO T (ID, VALOR, DATA, UF, BANCO) VALUES (1, 1234.5, :1, 'SP', 237)",
                    {db::Value(db::DateTime::fromDate(2026, 12, 9))});
@@ -73,7 +74,7 @@ TEST_F(ControlsTest, AnEditShowsTheDisplayFormatAndTypesInThePlainForm) {
     EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
     valor->selectAll();
     QTest::keyClicks(valor, "99,9");
-    EXPECT_EQ(q.state(), db::DatasetState::Edit);  // typing puts the dataset in edit
+    EXPECT_EQ(q.state(), db::DatasetState::Edit);   // typing puts the dataset in edit
     EXPECT_EQ(q.field("VALOR").asFloat(), 1234.5);  // not yet in the field
     other->setFocus();
     EXPECT_EQ(q.field("VALOR").asFloat(), 99.9);

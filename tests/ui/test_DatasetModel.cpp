@@ -7,8 +7,8 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
 #include "ui/DatasetModel.h"
 
 namespace {

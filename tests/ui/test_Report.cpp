@@ -13,7 +13,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 #include "ui/Report.h"
 #include "ui/ReportPreview.h"
 

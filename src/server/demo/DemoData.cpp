@@ -23,15 +23,16 @@
 // Custody: batch 1 sent and returned (items 1-4 accepted, item 5 rejected), batch 2 sent and not
 // returned (items 6-11, item 11 is batch 1's rejected check again), batch 3 pending (company 1),
 // batch 4 pending and batch 5 sent (company 3, account 7). Check 7 is worth 1234.56.
-#include "server/DemoData.h"
+#include "server/demo/DemoData.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "server/Calendar.h"
-#include "server/DemoDataSupport.h"
-#include "server/Schema.h"
-#include "server/SqliteConnection.h"
+#include "db/Database.h"
+#include "server/demo/DemoDataSupport.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Calendar.h"
+#include "server/erp/Schema.h"
 
 namespace server {
 
@@ -84,18 +85,13 @@ void fillDemoData(SqliteConnection& conn, int scale) {
         for (const Holiday& h : nationalHolidays(y))
             ctx.holidays.push_back(h.day);
     std::sort(ctx.holidays.begin(), ctx.holidays.end());
-    conn.begin();
-    try {
-        demo::fillCadastros(ctx);
-        demo::fillTitulos(ctx);
-        demo::fillBorderos(ctx);
-        demo::fillCheques(ctx);
-        advanceSequences(conn);
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    db::Transaction transacao(conn);
+    demo::fillCadastros(ctx);
+    demo::fillTitulos(ctx);
+    demo::fillBorderos(ctx);
+    demo::fillCheques(ctx);
+    advanceSequences(conn);
+    transacao.commit();
 }
 
 void createDemoDatabase(const std::string& path, int scale) {

@@ -1,8 +1,8 @@
 // Demonstration borderos, bank movements and two credit releases (one reconciled).
 #include <sqlite3.h>
 
-#include "server/DemoDataSupport.h"
-#include "server/SqliteConnection.h"
+#include "server/demo/DemoDataSupport.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace server::demo {
 
@@ -32,14 +32,11 @@ int agenciaDaConta(int conta) {
 
 // One row of numbers from native SQL.
 std::vector<double> numbers(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw db::DatabaseError(std::string("demo data: ") + sqlite3_errmsg(db));
+    NativeStatement st(db, sql, "demo data");
     std::vector<double> row;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            row.push_back(sqlite3_column_double(st, i));
-    sqlite3_finalize(st);
+    if (st.step())
+        for (int i = 0; i < st.columns(); ++i)
+            row.push_back(st.real(i));
     return row;
 }
 

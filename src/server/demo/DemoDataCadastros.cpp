@@ -1,7 +1,7 @@
 // Demonstration registers: companies, banks and accounts, chart of accounts, products, clients.
 #include <cmath>
 
-#include "server/DemoDataSupport.h"
+#include "server/demo/DemoDataSupport.h"
 
 namespace server::demo {
 

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "server/DemoData.h"
-#include "server/DemoDataSupport.h"
-#include "server/SqliteConnection.h"
+#include "custody/U_RetornoCustodiaChequeBradesco_Escrita.h"
+#include "server/demo/DemoData.h"
+#include "server/demo/DemoDataSupport.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace server::demo {
 
@@ -165,95 +166,36 @@ void fillCheques(Context& c) {
 
 namespace server {
 
-namespace {
-
-std::string digitsOf(long long v, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, v);
-    std::string s = buf;
-    return s.size() > static_cast<std::size_t>(width) ? s.substr(s.size() - width) : s;
-}
-
-std::string ymd(double days) {
-    return db::DateTime{days}.format("yyyymmdd");
-}
-
-// Writes text at a 1-based position of a blank 250-character record.
-void put(std::string& rec, int pos, const std::string& text) {
-    rec.replace(pos - 1, text.size(), text);
-}
-
-}  // namespace
-
 std::string demoReturnFile(SqliteConnection& conn, int idCustodiaCheque) {
-    sqlite3* db = conn.handle();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        db,
+    NativeStatement lote(
+        conn.handle(),
         "SELECT A.CODIGO_AGENCIA, C.NUMERO_CONTA, C.CODIGO_EMPRESA_CUSTODIA, "
         "COALESCE(CH.DATA_ENVIO, CH.DATA) FROM CUSTODIA_CHEQUE CH "
         "JOIN CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE "
-        "JOIN AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA WHERE CH.ID_CUSTODIA_CHEQUE = ?",
-        -1, &st, nullptr);
-    sqlite3_bind_int(st, 1, idCustodiaCheque);
-    if (sqlite3_step(st) != SQLITE_ROW) {
-        sqlite3_finalize(st);
+        "JOIN AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+        "WHERE CH.ID_CUSTODIA_CHEQUE = ?",
+        "demo data");
+    if (!lote.bind(idCustodiaCheque).step())
         throw db::DatabaseError("Lote de custódia " + std::to_string(idCustodiaCheque) + " não encontrado.");
-    }
-    long long agencia = sqlite3_column_int64(st, 0), conta = sqlite3_column_int64(st, 1),
-              empresaCustodia = sqlite3_column_int64(st, 2);
-    double processado = std::floor(sqlite3_column_double(st, 3)) + 1;  // the bank answers the next day
-    sqlite3_finalize(st);
+    auto ymd = [](double days) { return db::DateTime{days}.format("yyyymmdd"); };
+    const double processado = std::floor(lote.real(3)) + 1;  // the bank answers the next day
+    custody::retorno::EscritaRetorno arquivo(ymd(processado), lote.integer(2), lote.integer(0),
+                                             lote.integer(1));
 
-    const std::string blank(250, ' ');
-    std::string out;
-    int line = 0;
-    auto emit = [&](std::string& rec) {
-        put(rec, 181, digitsOf(++line, 10));
-        out += rec + "\r\n";
-    };
-    std::string header = blank;
-    put(header, 1, "0" + ymd(processado) + "CUSTODIA00000" + digitsOf(empresaCustodia, 6) + "080000237");
-    put(header, 48, digitsOf(agencia, 4));
-    put(header, 52, "0000");
-    put(header, 56, digitsOf(conta, 10));
-    put(header, 78, "COMPE");
-    emit(header);
-
-    sqlite3_prepare_v2(
-        db,
-        "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, P.VALOR, P.VENCIMENTO, P.DATA "
-        "FROM CUSTODIA_CHEQUE_ITEM I JOIN CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
-        "WHERE I.ID_CUSTODIA_CHEQUE = ? ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM",
-        -1, &st, nullptr);
-    sqlite3_bind_int(st, 1, idCustodiaCheque);
-    long long count = 0, total = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto text = [&](int col) {
-            const unsigned char* t = sqlite3_column_text(st, col);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        std::string bc = text(1);
-        bc.resize(30, '0');
-        long long valor = std::llround(sqlite3_column_double(st, 2) * 100);
-        ++count;
-        total += valor;
-        std::string rec = blank;
-        // Compe, bank, agency, C2, account, C1, number, C3: C1 and C2 trade places against the remittance.
-        put(rec, 1,
-            bc.substr(8, 3) + bc.substr(0, 3) + bc.substr(3, 4) + bc.substr(7, 1) + "00" + bc.substr(19, 10) +
-                bc.substr(18, 1) + bc.substr(11, 6) + bc.substr(29, 1));
-        put(rec, 32,
-            digitsOf(valor, 17) + "00" + bc.substr(17, 1) + ymd(sqlite3_column_double(st, 3)) +
-                ymd(sqlite3_column_double(st, 4)) + "01");
-        put(rec, 132, digitsOf(sqlite3_column_int64(st, 0), 13));
-        emit(rec);
+    NativeStatement itens(conn.handle(),
+                          "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, P.VALOR, P.VENCIMENTO, P.DATA "
+                          "FROM CUSTODIA_CHEQUE_ITEM I "
+                          "JOIN CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
+                          "WHERE I.ID_CUSTODIA_CHEQUE = ? ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM",
+                          "demo data");
+    itens.bind(idCustodiaCheque);
+    while (itens.step()) {
+        std::string barra = itens.text(1);
+        barra.resize(30, '0');
+        arquivo.detalhe(barra, itens.integer(0), std::llround(itens.real(2) * 100), ymd(itens.real(3)),
+                        ymd(itens.real(4)));
     }
-    sqlite3_finalize(st);
-    std::string trailer = blank;
-    put(trailer, 1, std::string(47, '9') + digitsOf(count, 9) + digitsOf(total, 17));
-    emit(trailer);
-    return out;
+    return arquivo.fecha();
 }
 
 }  // namespace server

@@ -2,7 +2,7 @@
 // collection instruction catalogue.
 #include <cmath>
 
-#include "server/DemoDataSupport.h"
+#include "server/demo/DemoDataSupport.h"
 
 namespace server::demo {
 

@@ -1,4 +1,4 @@
-#include "server/DemoDataSupport.h"
+#include "server/demo/DemoDataSupport.h"
 
 namespace server::demo {
 

@@ -10,6 +10,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Value.h"
+#include "server/engine/NativeStatement.h"
 
 namespace server::demo {
 
@@ -40,70 +41,20 @@ private:
     std::uint64_t state_;
 };
 
-struct Null {};
-inline constexpr Null null{};
+using server::NativeStatement;
+using server::null;
 
 // A native INSERT prepared once and run per row; empty texts are stored as null as Oracle does.
 class Insert {
 public:
-    Insert(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            throw db::DatabaseError(std::string("demo data: ") + sqlite3_errmsg(db));
-    }
-    ~Insert() { sqlite3_finalize(st_); }
-    Insert(const Insert&) = delete;
-    Insert& operator=(const Insert&) = delete;
-
+    Insert(sqlite3* db, const char* sql) : st_(db, sql, "demo data") {}
     template <class... A>
     void operator()(const A&... args) {
-        int i = 0;
-        (bind(++i, args), ...);
-        int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        if (rc != SQLITE_DONE)
-            throw db::DatabaseError(std::string("demo data: ") + sqlite3_errmsg(db_));
+        st_.run(args...);
     }
 
 private:
-    void bind(int i, Null) { sqlite3_bind_null(st_, i); }
-    void bind(int i, double v) { sqlite3_bind_double(st_, i, v); }
-    void bind(int i, db::DateTime v) { sqlite3_bind_double(st_, i, v.days); }
-    void bind(int i, const std::string& v) {
-        if (v.empty())
-            sqlite3_bind_null(st_, i);
-        else
-            sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int i, const char* v) { bind(i, std::string(v)); }
-    void bind(int i, const db::Value& v) {
-        switch (v.type()) {
-            case db::FieldType::Integer:
-                sqlite3_bind_int64(st_, i, v.asInt());
-                break;
-            case db::FieldType::Number:
-            case db::FieldType::DateTime:
-                sqlite3_bind_double(st_, i, v.asDouble());
-                break;
-            case db::FieldType::Text:
-                bind(i, v.asString());
-                break;
-            case db::FieldType::Blob:
-                bind(i, v.asBlob());
-                break;
-            default:
-                sqlite3_bind_null(st_, i);
-        }
-    }
-    void bind(int i, const db::Blob& v) {
-        sqlite3_bind_blob(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    template <class T>
-    requires std::is_integral_v<T>
-    void bind(int i, T v) { sqlite3_bind_int64(st_, i, static_cast<sqlite3_int64>(v)); }
-
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
+    NativeStatement st_;
 };
 
 inline double day(int y, int m, int d) {

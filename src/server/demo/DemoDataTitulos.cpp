@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "server/DemoDataSupport.h"
+#include "server/demo/DemoDataSupport.h"
 
 namespace server::demo {
 

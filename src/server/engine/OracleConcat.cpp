@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "server/OracleFunctions.h"
-#include "server/OracleRewrite.h"
+#include "server/engine/OracleFunctions.h"
+#include "server/engine/OracleRewrite.h"
 
 namespace server::rewrite {
 

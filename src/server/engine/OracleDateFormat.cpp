@@ -8,8 +8,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/Value.h"
-#include "server/OracleDateModel.h"
-#include "server/OracleFormat.h"
+#include "server/engine/OracleDateModel.h"
+#include "server/engine/OracleFormat.h"
 
 namespace server::ora {
 

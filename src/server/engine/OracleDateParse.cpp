@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "db/DatabaseError.h"
-#include "server/OracleDateModel.h"
-#include "server/OracleFormat.h"
+#include "server/engine/OracleDateModel.h"
+#include "server/engine/OracleFormat.h"
 
 namespace server::ora {
 

@@ -1,7 +1,7 @@
 // Statement or anonymous block: the entry point of the Oracle translation.
-#include "server/OracleDialect.h"
+#include "server/engine/OracleDialect.h"
 
-#include "server/OracleRewrite.h"
+#include "server/engine/OracleRewrite.h"
 
 namespace server {
 

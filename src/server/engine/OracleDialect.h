@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/Driver.h"
@@ -19,6 +20,10 @@ struct SqlToken {
 // Splits Oracle SQL into tokens ending with an End token; binds are the occurrences of params.
 // Throws db::DatabaseError for an unterminated literal, identifier or comment.
 std::vector<SqlToken> tokenizeOracle(const std::string& sql, const db::SqlParams& params);
+
+// True when the statement's first words are SET ROLE (after blanks and comments). Cheap: it runs for
+// every statement prepared.
+bool isSetRoleStatement(std::string_view sql);
 
 // What the translator must know of the connection's stored routines (names upper-case,
 // qualified as the SQL writes them).

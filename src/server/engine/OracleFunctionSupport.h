@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "server/OracleFormat.h"
-#include "server/OracleFunctions.h"
+#include "server/engine/OracleFormat.h"
+#include "server/engine/OracleFunctions.h"
 
 namespace server::oraf {
 

@@ -1,4 +1,4 @@
-#include "server/OracleFunctions.h"
+#include "server/engine/OracleFunctions.h"
 
 #include <sqlite3.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "server/OracleFunctionSupport.h"
+#include "server/engine/OracleFunctionSupport.h"
 
 namespace server {
 

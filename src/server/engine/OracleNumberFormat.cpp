@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/DatabaseError.h"
-#include "server/OracleFormat.h"
+#include "server/engine/OracleFormat.h"
 
 namespace server::ora {
 

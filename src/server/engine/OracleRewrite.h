@@ -6,7 +6,7 @@
 #include "db/Text.h"
 
 #include "db/DatabaseError.h"
-#include "server/OracleDialect.h"
+#include "server/engine/OracleDialect.h"
 
 namespace server::rewrite {
 

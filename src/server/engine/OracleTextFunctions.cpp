@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "server/OracleFunctionSupport.h"
+#include "server/engine/OracleFunctionSupport.h"
 
 namespace server::oraf {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "server/OracleRewrite.h"
+#include "server/engine/OracleRewrite.h"
 
 namespace server {
 
@@ -203,6 +203,53 @@ std::string Translation::text() const {
         out += p.call ? "CALL " + p.procedure + "(" + p.sql + ")" : p.sql;
     }
     return out;
+}
+
+}  // namespace server
+
+namespace server {
+
+namespace {
+
+// Past blanks and comments; npos when a comment never ends.
+std::size_t skipBlanks(std::string_view s, std::size_t i) {
+    for (;;) {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
+        if (s.substr(i, 2) == "--") {
+            i = s.find('\n', i);
+            if (i == std::string_view::npos)
+                return i;
+        } else if (s.substr(i, 2) == "/*") {
+            i = s.find("*/", i + 2);
+            if (i == std::string_view::npos)
+                return i;
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+// The word at i (case-insensitive) followed by a blank, a comment, ';' or the end; the position after it.
+std::size_t word(std::string_view s, std::size_t i, std::string_view upper) {
+    if (i == std::string_view::npos || s.size() - i < upper.size())
+        return std::string_view::npos;
+    for (std::size_t k = 0; k < upper.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(s[i + k])) != upper[k])
+            return std::string_view::npos;
+    const std::size_t e = i + upper.size();
+    if (e < s.size() && !std::isspace(static_cast<unsigned char>(s[e])) && s[e] != '/' && s[e] != '-' &&
+        s[e] != ';')
+        return std::string_view::npos;
+    return e;
+}
+
+}  // namespace
+
+bool isSetRoleStatement(std::string_view sql) {
+    const std::size_t set = word(sql, skipBlanks(sql, 0), "SET");
+    return set != std::string_view::npos && word(sql, skipBlanks(sql, set), "ROLE") != std::string_view::npos;
 }
 
 }  // namespace server

@@ -1,11 +1,10 @@
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 #include "db/Text.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "server/RoutinesRole.h"
-#include "server/SqliteInternals.h"
+#include "server/engine/SqliteInternals.h"
 
 namespace server {
 
@@ -196,10 +195,16 @@ SqliteConnection::~SqliteConnection() {
 
 std::unique_ptr<db::Statement> SqliteConnection::prepare(const std::string& sql,
                                                          const db::SqlParams& params) {
-    // SET ROLE carries a password: it is never translated, cached or shown.
-    if (auto role = parseSetRole(sql))
-        return makeRoleStatement(*this, std::move(*role));
+    if (isSetRoleStatement(sql)) {
+        if (!roleHandler_)
+            throw db::DatabaseError("ORA-01919: role does not exist", 1919);
+        return roleHandler_(*this, sql);
+    }
     return makeStatement(impl_->core, impl_->lookup(sql, params), *impl_);
+}
+
+void SqliteConnection::setRoleHandler(RoleHandler handler) {
+    roleHandler_ = std::move(handler);
 }
 
 std::string SqliteConnection::translate(const std::string& oracleSql) {
@@ -237,7 +242,7 @@ void SqliteConnection::setSessionValue(const std::string& name, db::Value v) {
 }
 
 std::unique_ptr<db::Statement> SqliteConnection::run(const std::string& sql,
-                                                    const std::vector<db::Value>& params) {
+                                                     const std::vector<db::Value>& params) {
     db::SqlParams p = db::parseParams(sql);
     if (params.size() > p.names.size())
         throw db::DatabaseError("ORA-01036: illegal variable name/number", 1036);

@@ -49,6 +49,13 @@ public:
     bool isFunction(const std::string& name) const;
     bool isProcedure(const std::string& name) const;
 
+    // SET ROLE is recognised here but run by the ERP side, which knows the roles: the statement may
+    // carry a password, so it is never translated, cached or shown. Without a handler no role exists
+    // (ORA-01919).
+    using RoleHandler =
+        std::function<std::unique_ptr<db::Statement>(SqliteConnection& conn, const std::string& sql)>;
+    void setRoleHandler(RoleHandler handler);
+
     // Package variables of this session (SET_EMPRESA, NLS settings, ...), by upper-case name.
     db::Value sessionValue(const std::string& name) const;
     void setSessionValue(const std::string& name, db::Value v);
@@ -75,6 +82,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string user_;
     ConnectionStats stats_;
+    RoleHandler roleHandler_;
     std::unique_ptr<Impl> impl_;
     friend struct Impl;
 };

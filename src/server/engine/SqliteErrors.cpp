@@ -1,4 +1,4 @@
-#include "server/SqliteErrors.h"
+#include "server/engine/SqliteErrors.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "server/OracleRewrite.h"
+#include "server/engine/OracleRewrite.h"
 
 namespace server {
 

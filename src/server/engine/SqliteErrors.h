@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/DatabaseError.h"
-#include "server/OracleDialect.h"
+#include "server/engine/OracleDialect.h"
 
 struct sqlite3;
 

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/OracleDialect.h"
-#include "server/OracleFunctions.h"
-#include "server/SqliteConnection.h"
-#include "server/SqliteErrors.h"
+#include "server/engine/OracleDialect.h"
+#include "server/engine/OracleFunctions.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/engine/SqliteErrors.h"
 
 namespace server {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "db/Text.h"
-#include "server/SqliteInternals.h"
+#include "server/engine/SqliteInternals.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "server/SqliteInternals.h"
+#include "server/engine/SqliteInternals.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "server/Calendar.h"
+#include "server/erp/Calendar.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include <sstream>
 
 #include "db/DatabaseError.h"
-#include "server/Routines.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Routines.h"
 
 namespace server {
 

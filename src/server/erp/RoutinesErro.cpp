@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "server/Routines.h"
+#include "server/erp/Routines.h"
 
 namespace server {
 

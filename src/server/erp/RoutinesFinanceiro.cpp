@@ -3,9 +3,9 @@
 #include <set>
 
 #include "db/DatabaseError.h"
-#include "server/Calendar.h"
-#include "server/Routines.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Calendar.h"
+#include "server/erp/Routines.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 // Roles with passwords. The statement text may carry a password, so nothing here echoes it and it
 // never enters the translation cache.
-#include "server/RoutinesRole.h"
+#include "server/erp/RoutinesRole.h"
 
 #include <sqlite3.h>
 
@@ -13,8 +13,9 @@
 
 #include "db/DatabaseError.h"
 #include "db/SqlParams.h"
-#include "server/OracleDialect.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/NativeStatement.h"
+#include "server/engine/OracleDialect.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace server {
 
@@ -84,32 +85,20 @@ struct StoredRole {
     int iterations = 0;
 };
 
-std::string text(sqlite3_stmt* st, int i) {
-    const unsigned char* p = sqlite3_column_text(st, i);
-    return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
-}
-
 StoredRole readRole(SqliteConnection& conn, const std::string& role) {
     StoredRole r;
-    sqlite3_stmt* st = nullptr;
     // A database without the roles table knows no role.
-    if (sqlite3_prepare_v2(conn.handle(),
-                           "SELECT PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS FROM DATABASE_ROLE "
-                           "WHERE ROLE_NAME = ?1",
-                           -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    auto st = NativeStatement::tryPrepare(
+        conn.handle(),
+        "SELECT PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS FROM DATABASE_ROLE WHERE ROLE_NAME = ?1");
+    if (!st || !st->bind(role).step())
         return r;
-    }
-    sqlite3_bind_text(st, 1, role.data(), static_cast<int>(role.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        r.found = true;
-        std::string hash = text(st, 1);
-        r.protectedByPassword = !hash.empty();
-        r.salt = QByteArray::fromHex(QByteArray::fromStdString(text(st, 0)));
-        r.hash = QByteArray::fromHex(QByteArray::fromStdString(hash));
-        r.iterations = sqlite3_column_int(st, 2);
-    }
-    sqlite3_finalize(st);
+    r.found = true;
+    const std::string hash = st->text(1);
+    r.protectedByPassword = !hash.empty();
+    r.salt = QByteArray::fromHex(QByteArray::fromStdString(st->text(0)));
+    r.hash = QByteArray::fromHex(QByteArray::fromStdString(hash));
+    r.iterations = static_cast<int>(st->integer(2));
     return r;
 }
 
@@ -152,29 +141,7 @@ private:
 }  // namespace
 
 std::optional<RoleCommand> parseSetRole(const std::string& sql) {
-    // Cheap test first, as this runs for every statement prepared: leading blanks and comments,
-    // then the word SET.
-    std::size_t i = 0, n0 = sql.size();
-    for (;;) {
-        while (i < n0 && std::isspace(static_cast<unsigned char>(sql[i])))
-            ++i;
-        if (sql.compare(i, 2, "--") == 0) {
-            i = sql.find('\n', i);
-            if (i == std::string::npos)
-                return std::nullopt;
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            i = sql.find("*/", i + 2);
-            if (i == std::string::npos)
-                return std::nullopt;
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    if (i + 3 >= n0 || std::toupper(static_cast<unsigned char>(sql[i])) != 'S' ||
-        std::toupper(static_cast<unsigned char>(sql[i + 1])) != 'E' ||
-        std::toupper(static_cast<unsigned char>(sql[i + 2])) != 'T' ||
-        !(std::isspace(static_cast<unsigned char>(sql[i + 3])) || sql[i + 3] == '/' || sql[i + 3] == '-'))
+    if (!isSetRoleStatement(sql))
         return std::nullopt;
     std::vector<SqlToken> t;
     try {
@@ -209,6 +176,15 @@ std::unique_ptr<db::Statement> makeRoleStatement(SqliteConnection& conn, RoleCom
     return std::make_unique<RoleStatement>(conn, std::move(command));
 }
 
+void registerRoleRoutines(SqliteConnection& conn) {
+    conn.setRoleHandler([](SqliteConnection& c, const std::string& sql) {
+        std::optional<RoleCommand> command = parseSetRole(sql);
+        if (!command)
+            invalidOption();
+        return makeRoleStatement(c, std::move(*command));
+    });
+}
+
 void createRole(SqliteConnection& conn, const std::string& role, const std::string& password) {
     std::string salt, hash;
     if (!password.empty()) {
@@ -217,22 +193,15 @@ void createRole(SqliteConnection& conn, const std::string& role, const std::stri
         salt = s.toHex().toStdString();
         hash = derive(password, s, kIterations).toHex().toStdString();
     }
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(conn.handle(),
-                                "INSERT OR REPLACE INTO DATABASE_ROLE "
-                                "(ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
-                                "VALUES (?1, NULLIF(?2, ''), NULLIF(?3, ''), ?4)",
-                                -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, role.data(), static_cast<int>(role.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, kIterations);
-        rc = sqlite3_step(st);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
+    try {
+        NativeStatement(
+            conn.handle(),
+            "INSERT OR REPLACE INTO DATABASE_ROLE (ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
+            "VALUES (?1, ?2, ?3, ?4)")
+            .run(role, salt, hash, kIterations);
+    } catch (const db::DatabaseError&) {
         throw db::DatabaseError("Não foi possível gravar o papel (role) no banco de dados");
+    }
 }
 
 }  // namespace server

@@ -25,6 +25,9 @@ std::optional<RoleCommand> parseSetRole(const std::string& sql);
 // unknown role, ORA-01979 for a missing or wrong password.
 std::unique_ptr<db::Statement> makeRoleStatement(SqliteConnection& conn, RoleCommand command);
 
+// Installs SET ROLE on the connection.
+void registerRoleRoutines(SqliteConnection& conn);
+
 // Defines or redefines a role; only a salted hash of the password is stored ("" = no password).
 void createRole(SqliteConnection& conn, const std::string& role, const std::string& password);
 

@@ -5,9 +5,9 @@
 #include "db/DatabaseError.h"
 #include "db/SqlParams.h"
 #include "db/Text.h"
-#include "server/OracleFunctions.h"
-#include "server/Routines.h"
-#include "server/SqliteConnection.h"
+#include "server/engine/OracleFunctions.h"
+#include "server/engine/SqliteConnection.h"
+#include "server/erp/Routines.h"
 
 namespace server {
 

@@ -1,10 +1,11 @@
-#include "server/Schema.h"
+#include "server/erp/Schema.h"
 
-#include <sqlite3.h>
-
+#include "db/Database.h"
 #include "db/DatabaseError.h"
-#include "server/Calendar.h"
-#include "server/Routines.h"
+#include "server/engine/NativeStatement.h"
+#include "server/erp/Calendar.h"
+#include "server/erp/Routines.h"
+#include "server/erp/RoutinesRole.h"
 
 namespace server {
 
@@ -33,15 +34,10 @@ std::string holidayInsert() {
 }  // namespace
 
 void createSchema(SqliteConnection& conn) {
-    conn.begin();
-    try {
-        conn.execNative(kSchemaSql);
-        conn.execNative(holidayInsert());
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    db::Transaction transacao(conn);
+    conn.execNative(kSchemaSql);
+    conn.execNative(holidayInsert());
+    transacao.commit();
     registerRoutines(conn);
 }
 
@@ -49,17 +45,13 @@ void registerRoutines(SqliteConnection& conn) {
     registerVeltaRoutines(conn);
     registerContabilRoutines(conn);
     registerFinanceiroRoutines(conn);
+    registerRoleRoutines(conn);
 }
 
 bool hasSchema(SqliteConnection& conn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(conn.handle(),
-                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'BORDERO'", -1, &st,
-                           nullptr) != SQLITE_OK)
-        throw db::DatabaseError(sqlite3_errmsg(conn.handle()));
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
+    return NativeStatement(conn.handle(),
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'BORDERO'")
+        .step();
 }
 
 std::unique_ptr<SqliteConnection> openDatabase(const std::string& path, const std::string& user) {

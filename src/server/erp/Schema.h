@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "server/SqliteConnection.h"
+#include "server/engine/SqliteConnection.h"
 
 namespace server {
 

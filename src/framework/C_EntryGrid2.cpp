@@ -1,0 +1,360 @@
+#include "framework/C_EntryGrid2.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "framework/C_FiltroGlobal.h"
+#include "framework/Permissoes.h"
+#include "framework/ToolBar.h"
+#include "ui/DatasetModel.h"
+#include "ui/Guard.h"
+#include "ui/LangDispatcher.h"
+
+namespace {
+
+const char* const kMarcaOrdem = "/* Clausula ORDER BY */";
+
+QFrame* separador(const TToolBarPanel& bar, const char* nome) {
+    auto* s = new QFrame(bar.ToolBar1);
+    s->setObjectName(QLatin1String(nome));
+    s->setFrameShape(QFrame::VLine);
+    s->setFrameShadow(QFrame::Sunken);
+    s->setFixedSize(8, 26);
+    bar.buttons->insertWidget(bar.buttons->count() - 1, s);
+    return s;
+}
+
+// The SQL-wait cursor for one reopening, restored on every way out.
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+// What a reopening replaces, so that a statement the server refuses leaves the list as it was.
+class EstadoConsulta {
+public:
+    explicit EstadoConsulta(db::Query& q) : q_(q), linhas_(q.sql()), ativa_(q.active()) {
+        for (int i = 0; i < q.paramCount(); ++i) {
+            const db::Param& p = q.paramAt(i);
+            params_.push_back({p.value(), p.name(), p.dataType()});
+        }
+    }
+    void restaura() {
+        q_.setSql(linhas_);
+        for (const TParametroFiltro& p : params_) {
+            db::Param& destino = q_.param(p.nome);
+            destino.setValue(p.valor);
+            destino.setDataType(p.tipo);
+        }
+        if (ativa_)
+            q_.open();
+    }
+
+private:
+    db::Query& q_;
+    std::vector<std::string> linhas_;
+    std::vector<TParametroFiltro> params_;
+    bool ativa_;
+};
+
+// Replaces the statement and reopens; on failure the previous statement comes back, reopened, and
+// the server's error goes on to the error form.
+void reabre(db::Query& q, const std::function<void()>& muda) {
+    EstadoConsulta antes(q);
+    const CursorEspera espera;
+    try {
+        muda();
+        q.open();
+    } catch (...) {
+        try {
+            antes.restaura();
+        } catch (...) {
+            // The first error is the one the user must see.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+namespace entrygrid {
+
+QString nomeCitado(const QString& campo) {
+    QString F = campo;
+    F.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + F + QLatin1Char('"');
+}
+
+QString OrdenaPorTitulo(const QString& T, const QString& campo) {
+    const QString Q = nomeCitado(campo);
+    const QString direcao =
+        T.contains(QStringLiteral("ORDER BY ") + Q + QStringLiteral(" ASC /* ORDER ASC */"))
+            ? QStringLiteral(" DESC /* ORDER DESC */")
+            : QStringLiteral(" ASC /* ORDER ASC */");
+    const qsizetype marca = T.indexOf(QLatin1String(kMarcaOrdem));
+    QString base = marca >= 0 ? T.left(marca) : QStringLiteral("SELECT * FROM (") + T + QStringLiteral(") X");
+    if (!base.endsWith(QLatin1Char('\n')))
+        base += QLatin1Char('\n');
+    return base + QLatin1String(kMarcaOrdem) + QStringLiteral("\nORDER BY ") + Q + direcao;
+}
+
+}  // namespace entrygrid
+
+TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : ui::TForm(AOwner) {
+    setObjectName(QStringLiteral("F_EntryGrid2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(630, 341);
+    KeyPreview = true;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    const TToolBarPanel bar = CriaToolBar(this);
+    Panel_ToolBar = bar.Panel_ToolBar;
+    Panel_TopToolBar = bar.Panel_TopToolBar;
+    ToolBar1 = bar.ToolBar1;
+    Bevel_Panel = bar.Bevel_Panel;
+    B_Novo = CriaBotao(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                       QStringLiteral("Cria um novo registro"), 67);
+    B_Altera = CriaBotao(bar, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                         QStringLiteral("Altera o registro corrente"), 67);
+    B_Exclui = CriaBotao(bar, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                         QStringLiteral("Exclui o registro corrente"), 67);
+    ToolButton5 = separador(bar, "ToolButton5");
+    B_Filtro = CriaBotao(bar, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                         QStringLiteral("Filtra os dados"), 67);
+    B_Print = CriaBotao(bar, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                        QStringLiteral("Imprime relatório de conferência"), 67);
+    B_Print->setEnabled(false);
+    ToolButton6 = separador(bar, "ToolButton6");
+    B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                       QStringLiteral("Fechar a tela"), 67);
+    outer->addWidget(Panel_ToolBar);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(ClientArea, 1);
+
+    auto liga = [this](ui::TSpeedButton* b, std::function<void()> f) {
+        connect(b, &QToolButton::clicked, this, ui::guard(std::move(f), this));
+    };
+    liga(B_Novo, [this] { B_NovoClick(); });
+    liga(B_Altera, [this] { B_AlteraClick(); });
+    liga(B_Exclui, [this] { B_ExcluiClick(); });
+    liga(B_Filtro, [this] { B_FiltroClick(); });
+    liga(B_Print, [this] { B_PrintClick(); });
+    liga(B_Sair, [this] { B_SairClick(); });
+
+    PopupMenu1 = new ui::TPopupMenu(QStringLiteral("PopupMenu1"), this);
+    Novo1 =
+        PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                                  QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
+    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                QKeySequence(Qt::ALT | Qt::Key_F4));
+    PopupMenu1->addSeparatorItem(QStringLiteral("N3"));
+    Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
+    Novo1->OnClick = [this](QObject*) { B_Novo->click(); };
+    Altera1->OnClick = [this](QObject*) { B_Altera->click(); };
+    Exclui1->OnClick = [this](QObject*) { B_Exclui->click(); };
+    Filtro1->OnClick = [this](QObject*) { B_Filtro->click(); };
+    Imprime1->OnClick = [this](QObject*) { B_Print->click(); };
+    Sair1->OnClick = [this](QObject*) { B_Sair->click(); };
+    Imprime1->setEnabled(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
+
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnKeyPress = [this](QObject* s, char& k) { FormKeyPress(s, k); };
+    new ui::LangLink(this, [this] { Traduz(); });
+    FormCreate(this);
+}
+
+// MainTable belongs to the derived form and is gone by now: its destructor calls FormDestroy.
+TF_EntryGrid2::~TF_EntryGrid2() = default;
+
+QString TF_EntryGrid2::texto(const char* fonte) {
+    return QCoreApplication::translate("TF_EntryGrid2", fonte);
+}
+
+void TF_EntryGrid2::Traduz() {
+    const struct {
+        ui::TSpeedButton* botao;
+        ui::TMenuItem* item;
+        const char* texto;
+    } legendas[] = {
+        {B_Novo, Novo1, "&Novo"},        {B_Exclui, Exclui1, "&Exclui"}, {B_Filtro, Filtro1, "&Filtro"},
+        {B_Print, Imprime1, "&Imprime"}, {B_Sair, Sair1, "&Sair"},
+    };
+    for (const auto& l : legendas) {
+        l.botao->setText(texto(l.texto));
+        l.item->setText(texto(l.texto));
+    }
+    B_Altera->setText(NO_Update ? texto("&Visualiza") : texto("&Altera"));
+    Altera1->setText(texto("&Altera"));
+}
+
+void TF_EntryGrid2::FormCreate(QObject*) {}
+
+void TF_EntryGrid2::FormShow(QObject*) {
+    if (!MainTableFiltro)
+        MainTableFiltro = MainTable;
+    SQL_INICIAL_Filtro.clear();
+    if (MainTableFiltro)
+        for (const std::string& linha : MainTableFiltro->sql())
+            SQL_INICIAL_Filtro += QString::fromStdString(linha) + QLatin1Char('\n');
+    // The window paints before the queries run.
+    QApplication::processEvents();
+    const TPermissoes p = LePermissoes(MainTable ? MainTable->databaseName() : "Data_Base");
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    B_Novo->setEnabled(!NO_Insert);
+    B_Altera->setText(NO_Update ? texto("&Visualiza") : texto("&Altera"));
+    B_Exclui->setEnabled(!NO_Delete);
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+    if (MainTable)
+        MainTable->open();
+}
+
+void TF_EntryGrid2::FormDestroy(QObject*) {
+    if (MainTable)
+        MainTable->close();
+}
+
+void TF_EntryGrid2::FormKeyPress(QObject*, char& Key) {
+    if (Key != '\r')
+        return;
+    Key = 0;
+    ui::SelectNext(this);
+}
+
+void TF_EntryGrid2::B_NovoClick() {}
+void TF_EntryGrid2::B_AlteraClick() {}
+void TF_EntryGrid2::B_ExcluiClick() {}
+
+void TF_EntryGrid2::B_SairClick() {
+    Close();
+}
+
+void TF_EntryGrid2::B_FiltroClick() {
+    Filtra(false, ULTIMA_CONDICAO_EXTRA);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const QString& Condicao) {
+    Filtra(true, Condicao);
+}
+
+void TF_EntryGrid2::Filtra(bool Oculto, const QString& condicao) {
+    if (!MainTableFiltro)
+        return;
+    db::Query& q = *MainTableFiltro;
+    const QString S0 = QString::fromStdString(q.sqlText());
+    TF_FiltroGlobal dialogo;
+    dialogo.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    dialogo.MemoWhere->setPlainText(ULTIMO_CRITERIO_Filtro);
+    dialogo.CONDICAO_EXTRA = condicao;
+    dialogo.setOrdemTexto(ULTIMO_ORDER_BY_Filtro);
+    const QString S = dialogo.Filtro(q, Oculto);
+    const std::vector<TParametroFiltro> parametros = dialogo.ParametersValues;
+    const QString criterio = dialogo.MemoWhere->toPlainText();
+    const QString ordem = dialogo.ordemTexto();
+    const QString extra = dialogo.CONDICAO_EXTRA;
+    if (S.toLower() == S0.toLower())
+        return;
+    reabre(q, [&] {
+        q.setSql({S.toStdString()});
+        for (const TParametroFiltro& p : parametros) {
+            db::Param& destino = q.param(p.nome);
+            destino.setDataType(p.tipo);
+            destino.setValue(p.valor);
+        }
+    });
+    // Remembered only once the server took the statement.
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (Oculto)
+        ULTIMA_CONDICAO_EXTRA = extra;
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(ui::TDBGrid* grid, int Column) {
+    db::Query* D = grid ? grid->model()->dataset() : nullptr;
+    if (!D)
+        return;
+    const std::string campo = grid->model()->columnField(Column);
+    if (campo.empty())
+        return;
+    const QString T =
+        entrygrid::OrdenaPorTitulo(QString::fromStdString(D->sqlText()), QString::fromStdString(campo));
+    reabre(*D, [&] { D->setSqlText(T.toStdString()); });
+    if (D == MainTableFiltro)
+        ULTIMO_ORDER_BY_Filtro = entrygrid::nomeCitado(QString::fromStdString(campo));
+}
+
+void TF_EntryGrid2::LigaCliqueTitulo(ui::TDBGrid* grid) {
+    grid->horizontalHeader()->setSectionsClickable(true);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            ui::guard([this, grid](int coluna) { OnCliqueTitulo(grid, coluna); }, this));
+}
+
+void TF_EntryGrid2::B_PrintClick() {
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    throw std::runtime_error(
+        "A listagem de conferência ainda não está disponível nesta versão da biblioteca.");
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+    if (!MainTable || !MainTable->updateObject())
+        throw std::logic_error("A lista não grava por um objeto de atualização.");
+    db::UpdateSql& upd = *MainTable->updateObject();
+    const std::vector<std::string> modifica = upd.modifySql();
+    struct Restaura {
+        db::UpdateSql& u;
+        const std::vector<std::string>& linhas;
+        ~Restaura() { u.setModifySql(linhas); }
+    } restaura{upd, modifica};
+    db::Query q(MainTable->databaseName());
+    q.setSql({"SELECT * FROM ( " + SQL_INICIAL_Filtro.toStdString() + " )",
+              " WHERE " + pChaveUnica + " = :pChaveUnica"});
+    const db::Field& chave = MainTable->field(pChaveUnica);
+    for (int i = 0; i < q.paramCount(); ++i) {
+        db::Param& p = q.paramAt(i);
+        if (p.name() != "PCHAVEUNICA" && i < MainTable->paramCount()) {
+            const db::Param& origem = MainTable->paramAt(i);
+            p.setValue(origem.value());
+            p.setDataType(origem.dataType());
+        } else if (p.name() == "PCHAVEUNICA") {
+            p.setValue(chave.value());
+            p.setDataType(chave.type());
+        }
+    }
+    q.open();
+    if (q.isEmpty())
+        return;
+    upd.setModifySql({"UPDATE DUAL SET DUMMY = DUMMY"});
+    MainTable->edit();
+    for (int i = 0; i < MainTable->fieldCount() && i < q.fieldCount(); ++i)
+        MainTable->fieldAt(i).setValue(q.fieldAt(i).value());
+    MainTable->post();
+    MainTable->applyUpdates();
+    MainTable->commitUpdates();
+}
