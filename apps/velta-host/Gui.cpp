@@ -1,5 +1,8 @@
 #include "Gui.h"
 
+#include <QListWidget>
+#include <QTabWidget>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include "HostSession.h"
 #include "MainWindow.h"
 #include "PluginLoader.h"
+#include "framework/C_FiltroGlobal.h"
 #include "hostforms/U_RemessaCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
@@ -81,6 +85,35 @@ void retornoShots(MainWindow& w, const QDir& folder, const std::string& dbPath) 
     r->close();
 }
 
+// The filter dialog's two pages over the sent batches, then the list filtered and ordered by it.
+void filtroShots(TF_RemessaCustodiaCheque* f, const QDir& folder) {
+    grabModal(
+        f->B_Filtro, folder, QStringLiteral("filtro-criterio.png"),
+        [] {
+            auto* d = dynamic_cast<TF_FiltroGlobal*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            const auto itens = d->ListFieldWhere->findItems(QStringLiteral("VALOR_TOTAL"), Qt::MatchExactly);
+            if (!itens.isEmpty())
+                d->ListFieldWhere->setCurrentItem(itens.first());
+            d->MemoWhere->setPlainText(QStringLiteral(" \"VALOR_TOTAL\" > 100"));
+        },
+        [&folder] {
+            auto* d = dynamic_cast<TF_FiltroGlobal*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->PageControl1->setCurrentIndex(1);
+            d->setOrdemTexto(QStringLiteral("\"DATA desc\""));
+            settle(200);
+            save(d, folder, QStringLiteral("filtro-classificacao.png"));
+        });
+    f->ULTIMO_CRITERIO_Filtro = QStringLiteral("\"VALOR_TOTAL\" > 100");
+    f->ULTIMO_ORDER_BY_Filtro = QStringLiteral("\"DATA desc\"");
+    f->AplicaFiltro(QString());
+    settle(400);
+    save(f, folder, QStringLiteral("remessa-filtrada.png"));
+}
+
 // The screens a user meets first, as images: main window, remittance screen with each list.
 int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath) {
     QDir folder(QString::fromStdString(dir));
@@ -96,6 +129,7 @@ int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath
     f->RB_Enviados->click();
     settle(400);
     save(f, folder, QStringLiteral("remessa-enviados.png"));
+    filtroShots(f, folder);
     f->close();
     retornoShots(w, folder, dbPath);
     if (w.Borderos1->isEnabled()) {
