@@ -38,24 +38,18 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
     resize(535, 245);
     KeyPreview = true;
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    const TToolBarPanel bar = CriaToolBar(this);
+    const TToolBarPanel bar = CriaMoldura(this);
     Panel_ToolBar = bar.Panel_ToolBar;
     Panel_TopToolBar = bar.Panel_TopToolBar;
     ToolBar1 = bar.ToolBar1;
     Bevel_Panel = bar.Bevel_Panel;
+    ClientArea = bar.ClientArea;
     B_Novo = CriaBotao(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                        QStringLiteral("Grava e insere um novo registro"), 76);
     B_Grava = CriaBotao(bar, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
                         QStringLiteral("Grava e fecha a tela"), 76);
     B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                        QStringLiteral("Fechar a tela"), 76);
-    outer->addWidget(Panel_ToolBar);
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    outer->addWidget(ClientArea, 1);
 
     connect(B_Novo, &QToolButton::clicked, this, ui::guard([this] { B_NovoClick(B_Novo); }, this));
     connect(B_Grava, &QToolButton::clicked, this, ui::guard([this] { B_GravaClick(B_Grava); }, this));

@@ -113,14 +113,12 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : ui::TForm(AOwner) {
     resize(630, 341);
     KeyPreview = true;
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    const TToolBarPanel bar = CriaToolBar(this);
+    const TToolBarPanel bar = CriaMoldura(this);
     Panel_ToolBar = bar.Panel_ToolBar;
     Panel_TopToolBar = bar.Panel_TopToolBar;
     ToolBar1 = bar.ToolBar1;
     Bevel_Panel = bar.Bevel_Panel;
+    ClientArea = bar.ClientArea;
     B_Novo = CriaBotao(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                        QStringLiteral("Cria um novo registro"), 67);
     B_Altera = CriaBotao(bar, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
@@ -136,10 +134,6 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* AOwner) : ui::TForm(AOwner) {
     ToolButton6 = separador(bar, "ToolButton6");
     B_Sair = CriaBotao(bar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                        QStringLiteral("Fechar a tela"), 67);
-    outer->addWidget(Panel_ToolBar);
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    outer->addWidget(ClientArea, 1);
 
     auto liga = [this](ui::TSpeedButton* b, std::function<void()> f) {
         connect(b, &QToolButton::clicked, this, ui::guard(std::move(f), this));

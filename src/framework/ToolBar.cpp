@@ -35,6 +35,18 @@ TToolBarPanel CriaToolBar(QWidget* form) {
     return bar;
 }
 
+TToolBarPanel CriaMoldura(QWidget* form) {
+    auto* outer = new QVBoxLayout(form);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    TToolBarPanel bar = CriaToolBar(form);
+    outer->addWidget(bar.Panel_ToolBar);
+    bar.ClientArea = new QWidget(form);
+    bar.ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(bar.ClientArea, 1);
+    return bar;
+}
+
 ui::TSpeedButton* CriaBotao(const TToolBarPanel& bar, const QString& name, const QString& caption,
                             const QString& hint, int width) {
     auto* b = new ui::TSpeedButton(caption, bar.ToolBar1);
