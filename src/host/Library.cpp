@@ -1,5 +1,7 @@
 #include "host/Library.h"
 
+#include <utility>
+
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -9,6 +11,10 @@
 #include "custody/U_RetornoCustodiaChequeBradesco.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "host/U_Datamodule_Library.h"
 #include "server/erp/Schema.h"
 #include "ui/LibraryApplication.h"
@@ -35,6 +41,17 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 // The error form needs the window system; without one yet it waits for DBSync, which makes it.
+// The four search dialogs, reused by every lookup; the last one belongs to the application object.
+void criaPesquisas() {
+    if (F_PesquisaGlobal || !ui::LibraryApplication::hasWindowHandle())
+        return;
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+    Application->own(F_PesquisaGlobal5Report);
+}
+
 void criaFormErro() {
     if (F_Erro || !ui::LibraryApplication::hasWindowHandle())
         return;
@@ -75,6 +92,7 @@ void StartUp() {
     Application = new ui::LibraryApplication();
     db::Database::setConnectionFactory(&OpenOwnConnection);
     // The grid layer needs no start-up call of its own; the forms come first, the data module last.
+    criaPesquisas();
     criaFormErro();
     DataModule_Library = new TDataModule_Library(Application);
     Application->setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
@@ -85,6 +103,7 @@ void DBSync(db::Connection* DBHandle) {
     requireLoaded();
     // The host may have had no window system at load: the error form needs one.
     Application->ensureWindowHandle();
+    criaPesquisas();
     criaFormErro();
     Application->setExceptionHook([](std::exception_ptr error, QObject* sender) {
         if (!F_Erro)
@@ -131,6 +150,10 @@ void LibExit() {
     if (g_state == State::NotLoaded || g_state == State::ShutDown)
         return;
     // Each variable is cleared before its object goes, so nothing reaches a half-freed form.
+    for (QWidget* pesquisa : std::initializer_list<QWidget*>{std::exchange(F_PesquisaGlobal, nullptr),
+                                                             std::exchange(F_PesquisaGlobal2, nullptr),
+                                                             std::exchange(F_PesquisaGlobal5, nullptr)})
+        delete pesquisa;
     Application->setExceptionHook(nullptr);
     TF_Erro* erro = F_Erro;
     F_Erro = nullptr;

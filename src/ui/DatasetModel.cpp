@@ -47,8 +47,17 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!f || f->index() < 0)
         return {};
     const db::Value& v = q->valueAt(index.row(), f->index());
+    if (c.check) {
+        if (role == Qt::CheckStateRole)
+            return v.asString() == "1" ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
     if (role == Qt::DisplayRole)
         return c.text ? c.text(v) : QString::fromStdString(f->format(v));
+    if (role == Qt::ForegroundRole && rowForeground) {
+        const QColor cor = rowForeground(index.row());
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         if (c.alignment)
             return QVariant::fromValue(Qt::AlignVCenter | c.alignment);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <string>
@@ -27,7 +28,12 @@ public:
         std::function<QString(const db::Value&)> text = {};
         // None: numbers to the right, the rest to the left.
         Qt::Alignment alignment = {};
+        // A check box, checked when the value reads "1", instead of the text.
+        bool check = false;
     };
+
+    // The text colour of a row (a data rule: inactive rows in red, say); none keeps the view's.
+    std::function<QColor(int row)> rowForeground;
 
     explicit DatasetModel(QObject* parent = nullptr);
     ~DatasetModel() override;

@@ -1,0 +1,262 @@
+// The lookup search dialogs: the predicate and condition texts, the wrapped statement and its
+// markers, the word-search pattern and title ordering, and each variant on a small bank list.
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "db/Abort.h"
+#include "db/Query.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
+#include "support/SessionDb.h"
+#include "ui/DatasetModel.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+using pesquisa::Caixa;
+
+TEST(PesquisaTextos, PredicadoKeepsTheValueALiteral) {
+    struct Case {
+        const char* operador;
+        const char* valor;
+        const char* predicado;
+    };
+    const Case cases[] = {
+        {"Contendo", "abc", "LIKE '%abc%' "},
+        {"Iniciado", " ab ", "LIKE 'ab%' "},
+        {"Finalizado", "ab", "LIKE '%ab' "},
+        {"=", "D'Ávila", "= 'D''Ávila' "},
+        {"<>", "x' OR '1'='1", "<> 'x'' OR ''1''=''1' "},
+        {">=", "10", ">= '10' "},
+        {"=", "", "= '' "},
+        {"Contendo", "", "LIKE '%%' "},
+        {"Iniciado", "%_'", "LIKE '%_''%' "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pesquisa::Predicado(QString::fromUtf8(c.operador), QString::fromUtf8(c.valor)),
+                  QString::fromUtf8(c.predicado))
+            << c.operador << " " << c.valor;
+}
+
+TEST(PesquisaTextos, ConditionByCaseOption) {
+    struct Case {
+        const char* coluna;
+        Caixa caixa;
+        const char* valor;
+        const char* condicao;
+    };
+    const Case cases[] = {
+        {"NOME", Caixa::Maiusculas, "joão", "WHERE Upper(\"NOME\") LIKE 'JOãO%' "},
+        {"Descrição", Caixa::Minusculas, "ÁGUA Viva", "WHERE Lower(\"Descrição\") LIKE 'Água viva%' "},
+        {"NO\"ME", Caixa::Identico, "Ab", "WHERE \"NO\"\"ME\" LIKE 'Ab%' "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pesquisa::Condicao(QString::fromUtf8(c.coluna), QStringLiteral("Iniciado"),
+                                     QString::fromUtf8(c.valor), c.caixa),
+                  c.condicao);
+}
+
+TEST(PesquisaTextos, WrappedStatementConditionAndOrdering) {
+    std::vector<std::string> l = pesquisa::SqlEnvolvido("SELECT A FROM T", false, QStringLiteral(" A "));
+    EXPECT_EQ(l, (std::vector<std::string>{"SELECT * FROM (", "SELECT A FROM T", ")", "/* Clausula WHERE */",
+                                           "/* Clausula ORDER BY */", "ORDER BY \"A\""}));
+    pesquisa::AplicaCondicao(l, "WHERE X 1");
+    pesquisa::AplicaCondicao(l, "WHERE X 2");  // the previous condition goes
+    EXPECT_EQ(l, (std::vector<std::string>{"SELECT * FROM (", "SELECT A FROM T", ")", "/* Clausula WHERE */",
+                                           "WHERE X 2", "/* Clausula ORDER BY */", "ORDER BY \"A\""}));
+    pesquisa::AplicaOrdem(l, "ORDER BY \"B\"");
+    EXPECT_EQ(l.back(), "ORDER BY \"B\"");
+    EXPECT_EQ(l.size(), 7u);
+    EXPECT_EQ(pesquisa::SqlEnvolvido("S", true),
+              (std::vector<std::string>{"SELECT T.*  FROM (", "S", ") T ", "/* Clausula WHERE */",
+                                        "/* Clausula ORDER BY */"}));
+}
+
+TEST(PesquisaTextos, WordSearchPatternAndTitleOrdering) {
+    EXPECT_EQ(pesquisa::padraoWordSearch(0, QString()), QStringLiteral("%%"));
+    EXPECT_EQ(pesquisa::padraoWordSearch(1, QStringLiteral("ab ")), QStringLiteral("AB%"));
+    EXPECT_EQ(pesquisa::padraoWordSearch(2, QStringLiteral(" são")), QStringLiteral("%SãO"));
+    const QString base = QStringLiteral("SELECT A, B FROM T\n WHERE B like :wordsearch\n");
+    QString t = base;
+    const char* const esperado[] = {
+        "SELECT A, B FROM T\n  where B like :wordsearch order by \"A\" ASC /* ORDER ASC */",
+        "SELECT A, B FROM T\n  where B like :wordsearch order by \"A\" DESC /* ORDER DESC */",
+        "SELECT A, B FROM T\n  where B like :wordsearch order by \"A\" ASC /* ORDER ASC */",
+    };
+    // The head keeps the blank before "where", so blanks add up click after click: compared simplified.
+    for (const char* e : esperado) {
+        t = pesquisa::OrdenaTexto(t + QLatin1Char('\n'), QStringLiteral("A"));
+        EXPECT_EQ(t.simplified(), QString::fromUtf8(e).simplified());
+    }
+    EXPECT_EQ(
+        pesquisa::OrdenaTexto(t + QLatin1Char('\n'), QStringLiteral("B")).simplified(),
+        QStringLiteral("SELECT A, B FROM T where B like :wordsearch order by \"B\" ASC /* ORDER ASC */"));
+}
+
+class PesquisaDialogo : public testsupport::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'Bradesco')");
+        exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'Itaú')");
+        exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
+        exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (77, 'D''Ávila')");
+    }
+    static std::string codigos(db::Query& q, const char* campo = "CODIGO_BANCO") {
+        std::string s;
+        for (q.first(); !q.eof(); q.next())
+            s += q.field(campo).asString() + ";";
+        return s;
+    }
+};
+
+TEST_F(PesquisaDialogo, WordSearchGoesThroughTheBoundParameter) {
+    TF_PesquisaGlobal f;
+    f.Query.setSql({"SELECT CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO", " WHERE UPPER(NOME) like :wordsearch ",
+                    " ORDER BY CODIGO_BANCO"});
+    f.WordSearch = true;
+    f.Prepara();
+    EXPECT_EQ(codigos(f.Query), "1;77;237;341;");
+    struct Case {
+        QRadioButton* modo;
+        const char* texto;
+        const char* codigos;
+    };
+    const Case cases[] = {
+        {f.RadioButton2, "ba", "1;"},
+        {f.RadioButton1, "d'Á", "77;"},  // an apostrophe is data
+        {f.RadioButton3, "esco", "237;"},
+        {f.RadioButton1, "' OR 1=1 --", ""},
+    };
+    for (const Case& c : cases) {
+        c.modo->setChecked(true);
+        f.Word_Search->setText(QString::fromUtf8(c.texto));
+        f.Pesquisa();
+        EXPECT_EQ(codigos(f.Query), c.codigos) << c.texto;
+    }
+}
+
+TEST_F(PesquisaDialogo, Variant5ConfirmsASingleRowAndStaysOnTheFirstOfMany) {
+    TF_PesquisaGlobal5 f;
+    f.Prepara("SELECT ROWID, CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO", 3, 1, pgWordSearch,
+              QStringLiteral("CODIGO_BANCO"));
+    EXPECT_EQ(f.Tag, 1);
+    EXPECT_EQ(f.ComboBox1->count(), 2) << "ROWID is not offered";
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("NOME")) << "DefaultField counts the ROWID column";
+    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("Iniciado"));
+    EXPECT_TRUE(f.DBGrid1->isColumnHidden(0));
+    EXPECT_EQ(codigos(f.Query), "1;77;237;341;");
+    struct Case {
+        const char* operador;
+        const char* texto;
+        bool abort;      // two or more rows: the event ends on the first
+        int confirmado;  // ModalResult after a single row
+        const char* codigos;
+    };
+    const Case cases[] = {
+        {"Contendo", "BRA", true, ui::mrNone, "1;237;"},
+        {"Iniciado", "d'Á", false, ui::mrOk, "77;"},
+        {"=", "", false, ui::mrNone, ""},
+        {"Contendo", "", true, ui::mrNone, "1;77;237;341;"},
+    };
+    for (const Case& c : cases) {
+        f.setModalResult(ui::mrNone);
+        f.ComboBox2->setCurrentText(QString::fromUtf8(c.operador));
+        f.Word_Search->setText(QString::fromUtf8(c.texto));
+        bool abortou = false;
+        try {
+            f.Pesquisa();
+        } catch (const db::Abort&) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, c.abort) << c.texto;
+        EXPECT_EQ(f.ModalResult(), c.confirmado) << c.texto;
+        EXPECT_EQ(codigos(f.Query), c.codigos) << c.texto;
+    }
+    // A title click orders ascending and keeps the condition.
+    f.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+    f.Word_Search->setText(QStringLiteral("BRA"));
+    EXPECT_THROW(f.Pesquisa(), db::Abort);
+    f.OrdenaTitulo(2);
+    EXPECT_EQ(codigos(f.Query), "1;237;");
+    f.OrdenaTitulo(2);
+    EXPECT_EQ(codigos(f.Query), "1;237;") << "always ascending";
+}
+
+TEST_F(PesquisaDialogo, Variant2SearchesWithoutConfirming) {
+    TF_PesquisaGlobal2 f;
+    f.Prepara("SELECT CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO ORDER BY CODIGO_BANCO", 2, 1, pgWordSearch);
+    EXPECT_EQ(f.ComboBox2->currentText(), QStringLiteral("Contendo"));
+    f.RadioIdentico->setChecked(true);
+    f.Word_Search->setText(QStringLiteral("Ita"));
+    f.Pesquisa();
+    EXPECT_EQ(codigos(f.Query), "341;");
+    EXPECT_EQ(f.ModalResult(), ui::mrNone);
+}
+
+// The report variant with multi-selection: marks live in the cache; OK lists the marked rows.
+TEST_F(PesquisaDialogo, ReportVariantMarksRowsAndResetsItsParameters) {
+    TF_PesquisaGlobal5Report f;
+    auto prepara = [&](const char* texto) {
+        f.LimpaParametros();
+        f.parametrosPesquisa.Sql = "SELECT 0 SEL, CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO";
+        f.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        f.parametrosPesquisa.ResultField = 1;
+        f.parametrosPesquisa.DefaultField = 2;  // counted after SEL leaves the list: NOME
+        f.Word_Search->setText(QString::fromUtf8(texto));
+        f.Prepara();
+    };
+    prepara("");
+    EXPECT_EQ(f.Query.recordCount(), 4);
+    EXPECT_TRUE(f.Resultado()->isEmpty()) << "none marked: an empty list, not nil";
+    f.MarcaLinha(1);
+    f.Marca(2);  // inverted: every row but the second
+    EXPECT_EQ(f.Resultado()->size(), 3);
+    f.Marca(1);
+    EXPECT_EQ(*f.Resultado(), (QStringList{"237", "341", "1", "77"}));
+    EXPECT_EQ(count("VELTA_FIN.BANCO"), 4) << "marks never reach the database";
+    prepara("ITA");
+    EXPECT_EQ(*f.Resultado(), QStringList{"341"}) << "one row, unmarked, is the answer";
+
+    // Open confirmed by a first search that finds one row; the parameters go back to defaults.
+    f.LimpaParametros();
+    f.parametrosPesquisa.Sql = "SELECT CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO";
+    f.parametrosPesquisa.DefaultField = 2;
+    f.Word_Search->setText(QStringLiteral("ITA"));
+    std::unique_ptr<QStringList> r = f.Open();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, QStringList{"341"});
+    EXPECT_EQ(f.parametrosPesquisa.Sql, "");
+    EXPECT_EQ(f.parametrosPesquisa.DefaultOperator, 3);
+
+    // More columns than the grid shows: Open fails quietly with nothing chosen.
+    f.parametrosPesquisa.Sql = "SELECT 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I, 10 J FROM DUAL";
+    EXPECT_FALSE(f.Open());
+    EXPECT_EQ(f.parametrosPesquisa.Sql, "");
+}
+
+TEST_F(PesquisaDialogo, ReportVariantActiveFilter) {
+    TF_PesquisaGlobal5Report f;
+    f.parametrosPesquisa.Sql =
+        "SELECT CODIGO_BANCO, NOME, DECODE(CODIGO_BANCO, 1, 0, 1) ATIVO FROM VELTA_FIN.BANCO";
+    f.parametrosPesquisa.DefaultField = 2;
+    f.Word_Search->setText(QStringLiteral("BAN"));
+    f.Prepara();
+    EXPECT_EQ(codigos(f.Query), "") << "Banco do Brasil is inactive";
+    f.chkInativos->setChecked(true);  // both: every row, inactive in red
+    EXPECT_EQ(codigos(f.Query), "1;");
+    EXPECT_EQ(f.DBGrid1->model()->data(f.DBGrid1->model()->index(0, 0), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::red));
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                   ui::MsgIcon::Information);
+    f.chkAtivos->setChecked(false);
+    f.chkInativos->setChecked(false);
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+}  // namespace
