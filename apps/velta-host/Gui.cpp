@@ -1,5 +1,6 @@
 #include "Gui.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -20,6 +21,10 @@
 #include "MainWindow.h"
 #include "PluginLoader.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "hostforms/U_RemessaCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
@@ -114,6 +119,51 @@ void filtroShots(TF_RemessaCustodiaCheque* f, const QDir& folder) {
     save(f, folder, QStringLiteral("remessa-filtrada.png"));
 }
 
+// The four lookup dialogs the library created at load, over demo rows, as a lookup shows them.
+void pesquisaShots(const QDir& folder) {
+    auto mostra = [&folder](QWidget* d, const QString& nome) {
+        d->show();
+        settle(300);
+        save(d, folder, nome);
+        d->hide();
+    };
+    const std::string bancos = "SELECT CODIGO_BANCO \"Código\", NOME \"Nome\" FROM VELTA_FIN.BANCO";
+    if (F_PesquisaGlobal) {
+        F_PesquisaGlobal->Query.setSql({bancos, " WHERE UPPER(NOME) like :wordsearch "});
+        F_PesquisaGlobal->WordSearch = true;
+        F_PesquisaGlobal->Prepara();
+        mostra(F_PesquisaGlobal, QStringLiteral("pesquisa-1.png"));
+        F_PesquisaGlobal->Query.close();
+    }
+    if (F_PesquisaGlobal2) {
+        F_PesquisaGlobal2->Prepara(bancos, 2, 1, pgWordSearch);
+        mostra(F_PesquisaGlobal2, QStringLiteral("pesquisa-2.png"));
+        F_PesquisaGlobal2->Query.close();
+    }
+    if (F_PesquisaGlobal5) {
+        F_PesquisaGlobal5->Prepara(
+            "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Título\", T.NUMERO_TITULO \"Número\", T.VALOR \"Valor\" "
+            "FROM VELTA_FIN.TITULO_RECEBER T",
+            2, 1, pgWordSearch, QStringLiteral("Título"));
+        mostra(F_PesquisaGlobal5, QStringLiteral("pesquisa-5.png"));
+        F_PesquisaGlobal5->Query.close();
+    }
+    if (F_PesquisaGlobal5Report) {
+        TF_PesquisaGlobal5Report& r = *F_PesquisaGlobal5Report;
+        r.parametrosPesquisa.Sql =
+            "SELECT 0 SEL, CODIGO_BANCO \"Código\", NOME \"Nome\", "
+            "DECODE(CODIGO_BANCO, 1, 0, 1) ATIVO FROM VELTA_FIN.BANCO";
+        r.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        r.Word_Search->clear();
+        r.Prepara();
+        r.chkInativos->setChecked(true);
+        r.Marca(1);
+        mostra(&r, QStringLiteral("pesquisa-5report.png"));
+        r.LimpaParametros();
+        r.Query.close();
+    }
+}
+
 // The screens a user meets first, as images: main window, remittance screen with each list.
 int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath) {
     QDir folder(QString::fromStdString(dir));
@@ -126,12 +176,18 @@ int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath
     f->show();
     settle(400);
     save(f, folder, QStringLiteral("remessa-pendentes.png"));
+    // The demo's batch 4 carries checks the bank would refuse.
+    if (f->selectBatch(4)) {
+        settle(400);
+        save(f, folder, QStringLiteral("remessa-problemas.png"));
+    }
     f->RB_Enviados->click();
     settle(400);
     save(f, folder, QStringLiteral("remessa-enviados.png"));
     filtroShots(f, folder);
     f->close();
     retornoShots(w, folder, dbPath);
+    pesquisaShots(folder);
     if (w.Borderos1->isEnabled()) {
         // The modal register (or the box that refuses it) runs its own loop: grab it from there.
         QTimer::singleShot(600, &w, [&folder] {

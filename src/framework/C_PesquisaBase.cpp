@@ -218,12 +218,20 @@ TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& operadores, bool relat
     radios->addWidget(RadioMaiuscula);
     radios->addWidget(RadioMinuscula);
     radios->addWidget(RadioIdentico);
-    auto* linha = new QHBoxLayout(Panel1);
+    // Column, operator and value on one line, the case option under them: the value keeps its room.
+    Word_Search->setMinimumWidth(160);
+    ComboBox1->setMinimumWidth(120);
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(ComboBox1, 2);
+    busca->addWidget(ComboBox2, 1);
+    busca->addWidget(Word_Search, 3);
+    auto* opcoes = new QHBoxLayout;
+    opcoes->addWidget(caixa);
+    opcoes->addStretch();
+    auto* linha = new QVBoxLayout(Panel1);
     linha->setContentsMargins(0, 0, 0, 0);
-    linha->addWidget(ComboBox1, 2);
-    linha->addWidget(ComboBox2, 1);
-    linha->addWidget(Word_Search, 3);
-    linha->addWidget(caixa);
+    linha->addLayout(busca);
+    linha->addLayout(opcoes);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             ui::guard([this](int coluna) { OrdenaTitulo(coluna); }, this));

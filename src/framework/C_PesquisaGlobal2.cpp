@@ -1,7 +1,7 @@
 #include "framework/C_PesquisaGlobal2.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QLayout>
 
 #include "ui/Guard.h"
 
@@ -16,7 +16,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* AOwner)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
     B_Pesquisa = new ui::TSpeedButton(QStringLiteral("&Pesquisar"), Panel1);
-    Panel1->layout()->addWidget(B_Pesquisa);
+    static_cast<QBoxLayout*>(Panel1->layout()->itemAt(0)->layout())->addWidget(B_Pesquisa);
     Pesquisar1->setText(QStringLiteral("&Pesquisar"));
     connect(B_Pesquisa, &QToolButton::clicked, this, ui::guard([this] { Pesquisa(); }, this));
 }

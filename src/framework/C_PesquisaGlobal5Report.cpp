@@ -41,7 +41,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* AOwner)
     ativo->setContentsMargins(0, 0, 0, 0);
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
-    Panel1->layout()->addWidget(pnlAtivo);
+    static_cast<QBoxLayout*>(Panel1->layout()->itemAt(1)->layout())->addWidget(pnlAtivo);
     pnlMultiplasSelecao = new QWidget(ClientAreaDe());
     b_SelecionarTodos = new ui::TSpeedButton(QStringLiteral("Todos"), pnlMultiplasSelecao);
     b_SelecionarTodos->setToolTip(QStringLiteral("Selecionar Todos"));
