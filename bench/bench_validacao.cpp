@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "custody/ValidacaoCheque.h"
+#include "hostforms/ValidacaoCheque.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleDialogs.h"
+#include "db/Abort.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/C_FiltroGlobal.h"
@@ -92,16 +93,25 @@ struct Sent {
     std::string path;
 };
 
-// The screen's steps for one batch: select it (pending first, so a sent one is refused by the
-// form with its own message), then send it to path.
-Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& path) {
-    const std::string label = std::to_string(id);
+// The batch chosen on the screen: among the pending ones first, then the sent ones.
+void chooseBatch(TF_RemessaCustodiaCheque& form, long long id) {
     form.setOpcao(TF_RemessaCustodiaCheque::Pendentes);
     if (!form.selectBatch(static_cast<int>(id))) {
         form.setOpcao(TF_RemessaCustodiaCheque::Enviados);
         if (!form.selectBatch(static_cast<int>(id)))
-            throw std::runtime_error("Lote de cheques em custódia " + label + " não encontrado.");
+            throw std::runtime_error("Lote de cheques em custódia " + std::to_string(id) +
+                                     " não encontrado.");
     }
+}
+
+int checksOf(const TF_RemessaCustodiaCheque& form) {
+    return form.Q_RemessaChequesCustodia.active() ? form.Q_RemessaChequesCustodia.recordCount() : 0;
+}
+
+// The screen's steps for one batch: select it (a sent one is refused by the form with its own
+// message), then send it to path.
+Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& path) {
+    chooseBatch(form, id);
     fs::path target = fs::absolute(path).lexically_normal();
     if (target.has_parent_path() && !fs::is_directory(target.parent_path()))
         throw std::runtime_error("A pasta do arquivo de remessa não existe: " +
@@ -109,7 +119,7 @@ Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& 
     if (fs::is_directory(target))
         throw std::runtime_error("O caminho do arquivo de remessa é uma pasta: " + target.string());
     Sent s;
-    s.checks = form.Q_RemessaChequesCustodia.active() ? form.Q_RemessaChequesCustodia.recordCount() : 0;
+    s.checks = checksOf(form);
     s.total = form.Q_MainTable.field("VALOR_TOTAL").displayText();
     s.path = target.string();
     form.Enviar(QString::fromStdString(s.path));
@@ -214,9 +224,44 @@ int runBatches(const Options& o) {
 int runRemessa(const Options& o) {
     BoundHost host(o);
     RemessaScreen screen(&host.plugin);
-    Sent s = sendBatch(screen.form, o.batch, o.outPath);
-    printSent(o.batch, s);
+    TF_RemessaCustodiaCheque& f = screen.form;
+    try {
+        Sent s = sendBatch(f, o.batch, o.outPath);
+        printSent(o.batch, s);
+    } catch (const db::Abort&) {
+        // A pending batch with checks is stopped this way only by the question, answered No.
+        if (!o.yes && !f.ChequesComProblema().empty() && f.Q_MainTable.field("SITUACAO").asString() == "P")
+            std::cerr << "velta-host: lote " << o.batch << " não enviado. Veja os cheques com: velta-host "
+                      << "verificar --db " << o.dbPath << " --batch " << o.batch
+                      << "; para enviar assim mesmo, use --yes.\n";
+        throw;
+    }
     return 0;
+}
+
+int runVerificar(const Options& o) {
+    requireDatabase(o.dbPath);
+    ConsoleDialogs dialogs(o.yes);
+    HostSession session(sessionSettings(o));
+    RemessaScreen screen(nullptr);
+    TF_RemessaCustodiaCheque& f = screen.form;
+    chooseBatch(f, o.batch);
+    const int cheques = checksOf(f);
+    const auto& problemas = f.ChequesComProblema();
+    if (problemas.empty()) {
+        if (cheques == 0)
+            std::cout << "Lote " << o.batch << ": nenhum cheque a conferir.\n";
+        else
+            std::cout << "Lote " << o.batch << ": todos os " << cheques << " cheque(s) são válidos.\n";
+        return 0;
+    }
+    // The table alone on stdout, for scripts; the summary for people on stderr.
+    std::cout << "ITEM\tCMC7\tDOCUMENTO\tMOTIVO\n";
+    for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas)
+        std::cout << p.item << '\t' << p.barra << '\t' << p.documento << '\t' << p.motivo << '\n';
+    std::cerr << "Lote " << o.batch << ": " << problemas.size() << " de " << cheques
+              << " cheque(s) com problema.\n";
+    return 1;
 }
 
 int runTour(const Options& o) {
@@ -279,6 +324,8 @@ int runTour(const Options& o) {
     std::cout << "\nPróximos passos:\n"
               << "  lotes enviados:     velta-host batches --db " << o.dbPath << " --sent\n"
               << "  enviar outro lote:  velta-host remessa --db " << o.dbPath << " --batch ID --out ARQUIVO\n"
+              << "  conferir um lote:   velta-host verificar --db " << o.dbPath << " --batch ID\n"
+              << "                      (o lote 4 do banco de demonstração tem cheques com problema)\n"
               << "  importar retorno:   velta-host retorno --db " << o.dbPath
               << " --account CONTA --file ARQUIVO\n"
               << "                      (o banco de demonstração traz " << retornosFolder(o.dbPath)

@@ -17,6 +17,8 @@ int runSql(const Options& o);
 // Jobs that need a QApplication (the host's forms are widgets); run with message boxes on stderr.
 int runBatches(const Options& o);
 int runRemessa(const Options& o);
+// Lists the checks of a batch the bank would refuse, as the remittance screen judges them; 1 when any.
+int runVerificar(const Options& o);
 int runTour(const Options& o);
 // Imports a bank return file as the return screen does and lists the checks it confirmed.
 int runRetorno(const Options& o);

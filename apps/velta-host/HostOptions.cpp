@@ -32,9 +32,14 @@ const char* const kUsage =
     "                                          ORDEM, colunas separadas por vírgula, cada uma\n"
     "                                          seguida ou não de \" desc\" (\"DATA "
     "desc,ID_CUSTODIA_CHEQUE\")\n"
-    "  remessa --db ARQUIVO --batch ID --out CAMINHO\n"
+    "  verificar --db ARQUIVO --batch ID       confere a linha magnética (CMC-7) e o CNPJ/CPF do\n"
+    "                                          emitente de cada cheque do lote ID e lista os que o\n"
+    "                                          banco recusaria (item, CMC-7, documento, motivo,\n"
+    "                                          separados por tabulação); estado 1 quando há algum\n"
+    "  remessa --db ARQUIVO --batch ID --out CAMINHO [--yes]\n"
     "                                          envia o lote pendente ID para o arquivo de remessa\n"
-    "                                          CAMINHO (nome do arquivo com até 21 caracteres)\n"
+    "                                          CAMINHO (nome do arquivo com até 21 caracteres); um\n"
+    "                                          lote com cheques com problema só vai com --yes\n"
     "  retorno --db ARQUIVO --account CONTA --file CAMINHO\n"
     "                                          importa o arquivo de retorno de custódia do banco\n"
     "                                          CAMINHO para a conta corrente CONTA (o\n"
@@ -48,7 +53,8 @@ const char* const kUsage =
     "  --user NOME         usuário da sessão (padrão VELTA)\n"
     "  --company N         empresa padrão da sessão (padrão 1)\n"
     "  --language 1|2|3    idioma do plug-in: 1 português (padrão), 2 espanhol, 3 inglês\n"
-    "  --yes               responde Sim às confirmações do plug-in (linha de comando)\n"
+    "  --yes               responde Sim às confirmações (linha de comando): as do plug-in e a de\n"
+    "                      enviar um lote com cheques com problema\n"
     "  --screenshot PASTA  gui: grava imagens das telas em PASTA e sai\n"
     "  --help              esta ajuda\n"
     "\n"
@@ -72,7 +78,7 @@ long long number(const std::string& option, const std::string& text, long long m
 }
 
 bool knownCommand(const std::string& c) {
-    for (const char* k : {"gui", "tour", "init", "sql", "batches", "remessa", "retorno"})
+    for (const char* k : {"gui", "tour", "init", "sql", "batches", "verificar", "remessa", "retorno"})
         if (c == k)
             return true;
     return false;
@@ -146,12 +152,10 @@ Options parseOptions(int argc, char** argv) {
     }
     if (o.command == "sql" && o.statement.empty())
         throw UsageError("informe o comando SQL");
-    if (o.command == "remessa") {
-        if (!batchGiven)
-            throw UsageError("informe o lote com --batch ID");
-        if (o.outPath.empty())
-            throw UsageError("informe o arquivo de remessa com --out CAMINHO");
-    }
+    if ((o.command == "remessa" || o.command == "verificar") && !batchGiven)
+        throw UsageError("informe o lote com --batch ID");
+    if (o.command == "remessa" && o.outPath.empty())
+        throw UsageError("informe o arquivo de remessa com --out CAMINHO");
     if (o.command == "retorno") {
         if (o.account == 0)
             throw UsageError("informe a conta corrente com --account SEQUENCIAL_CONTA_CORRENTE");

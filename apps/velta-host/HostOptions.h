@@ -22,7 +22,7 @@ struct Options {
     std::string where;          // batches: a selection criterion, as typed in the filter dialog
     std::string order;          // batches: the ordering, as the filter dialog's list ("COL desc,...")
     std::string user = "VELTA";
-    long long batch = 0;    // remessa; 0 when not given
+    long long batch = 0;    // remessa, verificar; 0 when not given
     long long account = 0;  // retorno: SEQUENCIAL_CONTA_CORRENTE; 0 when not given
     int scale = 1;
     int language = 1;

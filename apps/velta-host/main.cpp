@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
             return host::runBatches(o);
         if (command == "remessa")
             return host::runRemessa(o);
+        if (command == "verificar")
+            return host::runVerificar(o);
         if (command == "retorno")
             return host::runRetorno(o);
         return host::runTour(o);

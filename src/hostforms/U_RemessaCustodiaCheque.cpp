@@ -79,6 +79,18 @@ db::Value valorDoServidor(const std::string& alias, const std::string& sql) {
     return q.isEmpty() ? db::Value() : q.fieldAt(0).value();
 }
 
+// The writer's reading of a row: a client of kind 'J' is a company, any other client a person.
+custody::Emitente emitenteDaLinha(const db::Value& cliente, const db::Value& tipoPessoa) {
+    if (cliente.isNull())
+        return custody::Emitente::NaoCliente;
+    return tipoPessoa.asString() == "J" ? custody::Emitente::Empresa : custody::Emitente::Pessoa;
+}
+
+// A CNPJ or CPF masked for reading; other text as stored.
+QString documentoMascarado(const db::Value& v) {
+    return QString::fromStdString(custody::formataCpf(custody::formataCnpj(v.asString())));
+}
+
 // An amount shaped for the file (digits only, the last two decimals) as the grid shows money.
 QString valorDoArquivo(const db::Value& v) {
     bool ok = false;
@@ -113,6 +125,12 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
     Q_RemessaChequesCustodia.setSql(kCheques);
     Q_RemessaChequesCustodia.declareField("DATA").setDisplayFormat("dd/mm/yyyy");
     Q_RemessaChequesCustodia.declareField("VENCIMENTO").setDisplayFormat("dd/mm/yyyy");
+    Q_RemessaChequesCustodia.afterOpen = [this](db::Query&) { ConfereCheques(); };
+    Q_RemessaChequesCustodia.afterClose = [this](db::Query&) {
+        situacoes_.clear();
+        problemas_.clear();
+        MostraProblemas();
+    };
 
     SaveDialog1.setDefaultExt(QStringLiteral("REM"));
 
@@ -145,8 +163,13 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
                                      {"VALOR_CHEQUE", {}, valorDoArquivo, Qt::AlignRight},
                                      {"DATA"},
                                      {"VENCIMENTO"},
-                                     {"CGC"}});
-    grdCheques->setListStyle({70, 270, 110, 90, 90, 150});
+                                     {"CGC", {}, documentoMascarado},
+                                     {"ID_CUSTODIA_CHEQUE_ITEM",
+                                      {},
+                                      [this](const db::Value& item) { return SituacaoCheque(item.asInt()); },
+                                      Qt::AlignLeft}});
+    grdCheques->setListStyle({70, 270, 110, 90, 90, 150, 140});
+    lblProblemas = new QLabel;
 
     B_Enviar = new QPushButton;
     auto* botoes = new QHBoxLayout;
@@ -161,6 +184,7 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
     layout->addWidget(grdLotes, 3);
     layout->addWidget(lblCheques);
     layout->addWidget(grdCheques, 2);
+    layout->addWidget(lblProblemas);
     layout->addLayout(botoes);
     resize(960, 620);
 
@@ -200,8 +224,8 @@ void TF_RemessaCustodiaCheque::Traduz() {
                              tr("Conta"), tr("Nome da conta"), tr("Valor total"), tr("Envio"), tr("Usuário")};
     for (int i = 0; i < static_cast<int>(std::size(lotes)); ++i)
         grdLotes->model()->setTitle(i, lotes[i]);
-    const QString cheques[] = {tr("Item"),       tr("Linha magnética (CMC-7)"), tr("Valor"), tr("Emissão"),
-                               tr("Vencimento"), tr("CNPJ/CPF do emitente")};
+    const QString cheques[] = {tr("Item"),       tr("Linha magnética (CMC-7)"), tr("Valor"),   tr("Emissão"),
+                               tr("Vencimento"), tr("CNPJ/CPF do emitente"),    tr("Situação")};
     for (int i = 0; i < static_cast<int>(std::size(cheques)); ++i)
         grdCheques->model()->setTitle(i, cheques[i]);
     B_Enviar->setText(tr("Enviar"));
@@ -250,6 +274,39 @@ void TF_RemessaCustodiaCheque::AbreCheques() {
     Q_RemessaChequesCustodia.open();
 }
 
+void TF_RemessaCustodiaCheque::ConfereCheques() {
+    situacoes_.clear();
+    problemas_.clear();
+    const db::Query& q = Q_RemessaChequesCustodia;
+    const int item = q.field("ID_CUSTODIA_CHEQUE_ITEM").index(), barra = q.field("CODIGO_BARRA").index(),
+              cgc = q.field("CGC").index(), tipo = q.field("TIPO_PESSOA").index(),
+              cliente = q.field("CODIGO_CLIENTE_EMITENTE").index();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        std::string linha = q.valueAt(r, barra).asString(), documento = q.valueAt(r, cgc).asString();
+        const custody::ResultadoCheque resultado = custody::validaCheque(
+            linha, documento, emitenteDaLinha(q.valueAt(r, cliente), q.valueAt(r, tipo)));
+        const long long id = q.valueAt(r, item).asInt();
+        situacoes_[id] = resultado.status;
+        if (resultado.status != custody::StatusCheque::Ok)
+            problemas_.push_back({id, std::move(linha), std::move(documento), resultado.texto});
+    }
+    MostraProblemas();
+}
+
+void TF_RemessaCustodiaCheque::MostraProblemas() {
+    const bool cheques = Q_RemessaChequesCustodia.active() && !Q_RemessaChequesCustodia.isEmpty();
+    const bool problemas = !problemas_.empty();
+    lblProblemas->setText(!cheques    ? QString()
+                          : problemas ? QStringLiteral("%1 cheque(s) com problema").arg(problemas_.size())
+                                      : QStringLiteral("Todos os cheques conferidos"));
+    lblProblemas->setStyleSheet(problemas ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+}
+
+QString TF_RemessaCustodiaCheque::SituacaoCheque(long long item) const {
+    const auto it = situacoes_.find(item);
+    return it == situacoes_.end() ? QString() : QString::fromUtf8(custody::textoStatus(it->second));
+}
+
 void TF_RemessaCustodiaCheque::VerificaLote() {
     auto recusa = [](const QString& texto) {
         ui::Dialogs::instance().warning(texto);
@@ -264,8 +321,24 @@ void TF_RemessaCustodiaCheque::VerificaLote() {
         recusa(QStringLiteral("O lote %1 não tem cheques a enviar.").arg(lote));
 }
 
+// Asked once the batch may be sent, before anything is chosen or stamped.
+void TF_RemessaCustodiaCheque::ConfirmaProblemas() {
+    if (problemas_.empty())
+        return;
+    const QString pergunta =
+        QStringLiteral("%1 cheque(s) com problema. Enviar assim mesmo?").arg(problemas_.size());
+    if (ui::Dialogs::instance().message(pergunta, ui::MsgIcon::Confirmation,
+                                        ui::MsgButtons::YesNoDefaultNo) != ui::MsgResult::Yes)
+        throw db::Abort();
+}
+
 void TF_RemessaCustodiaCheque::Enviar(const QString& path) {
     VerificaLote();
+    ConfirmaProblemas();
+    Grava(path);
+}
+
+void TF_RemessaCustodiaCheque::Grava(const QString& path) {
     if (!exportRemessa)
         throw std::runtime_error("A exportação da remessa de custódia não está disponível.");
     const std::string& alias = Q_MainTable.databaseName();
@@ -302,12 +375,13 @@ QString TF_RemessaCustodiaCheque::NomeSugerido() const {
 
 void TF_RemessaCustodiaCheque::B_EnviarClick() {
     VerificaLote();
+    ConfirmaProblemas();
     const QString pasta = SaveDialog1.fileName().isEmpty() ? QDir::homePath()
                                                            : QFileInfo(SaveDialog1.fileName()).absolutePath();
     SaveDialog1.setFileName(QDir(pasta).filePath(NomeSugerido()));
     if (!SaveDialog1.execute(this))
         return;
-    Enviar(SaveDialog1.fileName());
+    Grava(SaveDialog1.fileName());
     ui::Dialogs::instance().information(
         QStringLiteral("Arquivo de remessa gravado em %1").arg(QDir::toNativeSeparators(ArquivoRemessa)));
 }

@@ -5,11 +5,14 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/C_EntryGrid2.h"
+#include "hostforms/ValidacaoCheque.h"
 #include "ui/DataSource.h"
 #include "ui/SaveDialog.h"
 
@@ -55,10 +58,24 @@ public:
     // Opens the list when needed and moves to the batch; false when the list does not hold it.
     bool selectBatch(int idCustodiaCheque);
 
-    // Sends the current batch to path: refuses a sent or empty batch (message, then db::Abort); stamps
+    // Sends the current batch to path: refuses a sent or empty batch (message, then db::Abort); with checks
+    // the bank would refuse, asks first (No, the default, is db::Abort with nothing changed); stamps
     // DATA_ENVIO with the server time, calls the export, stamps USUARIO_ENVIO and SITUACAO 'E' and saves
     // in one transaction. Any failure, db::Abort included, leaves the batch unstamped and propagates.
     void Enviar(const QString& path);
+
+    // A check of the current batch whose magnetic line or issuer document the bank would refuse, with the
+    // values as fetched for the file.
+    struct ChequeComProblema {
+        long long item;
+        std::string barra, documento;
+        std::string_view motivo;
+    };
+    // The current batch's checks with problems, in the grid's order; checked each time the checks are
+    // fetched.
+    const std::vector<ChequeComProblema>& ChequesComProblema() const { return problemas_; }
+    // The status text of one of the current batch's items ("OK", "CMC-7 inválido", ...); empty for others.
+    QString SituacaoCheque(long long item) const;
 
     // The batch list, the batch's checks and the stamp, so that tests run these very texts.
     static const std::vector<std::string> kLotes;
@@ -73,6 +90,7 @@ public:
     ui::TDBGrid* grdLotes;
     QLabel* lblCheques;
     ui::TDBGrid* grdCheques;
+    QLabel* lblProblemas;  // how many of the batch's checks have problems
     QPushButton* B_Enviar;
 
 protected:
@@ -83,8 +101,14 @@ private:
     void RG_SituacaoClick();
     void Q_MainTableAfterScroll(db::Query& q);
     void VerificaLote();
+    void ConfirmaProblemas();
+    void Grava(const QString& path);
     void AbreCheques();
+    void ConfereCheques();
+    void MostraProblemas();
     QString NomeSugerido() const;
 
     Opcao opcao_ = Pendentes;
+    std::unordered_map<long long, custody::StatusCheque> situacoes_;  // by ID_CUSTODIA_CHEQUE_ITEM
+    std::vector<ChequeComProblema> problemas_;
 };

@@ -1,4 +1,4 @@
-#include "custody/ValidacaoCheque.h"
+#include "hostforms/ValidacaoCheque.h"
 
 #include <cstdint>
 #include <cstring>
@@ -181,6 +181,22 @@ ResultadoCheque validaCheque(std::string_view cmc7, std::string_view documento) 
             default:
                 status = StatusCheque::DocumentoInvalido;
         }
+    return {status, textoStatus(status)};
+}
+
+ResultadoCheque validaCheque(std::string_view cmc7, std::string_view documento, Emitente emitente) noexcept {
+    // At the exact length, any separator leaves a digit short.
+    const bool empresa = emitente == Emitente::Empresa;
+    StatusCheque status = StatusCheque::Ok;
+    if (cmc7.size() != kDigitosCmc7 || !cmc7Valido(cmc7))
+        status = StatusCheque::Cmc7Invalido;
+    else if (emitente == Emitente::NaoCliente)
+        ;  // the file carries no document for them
+    else if (documento.empty())
+        status = StatusCheque::DocumentoInvalido;
+    else if (empresa ? documento.size() != kDigitosCnpj || !cnpjValido(documento)
+                     : documento.size() != kDigitosCpf || !cpfValido(documento))
+        status = empresa ? StatusCheque::CnpjInvalido : StatusCheque::CpfInvalido;
     return {status, textoStatus(status)};
 }
 

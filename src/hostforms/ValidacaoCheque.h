@@ -30,6 +30,16 @@ bool cnpjValido(std::string_view texto) noexcept;
 // a CNPJ at 14; empty or any other count is "Documento inválido".
 ResultadoCheque validaCheque(std::string_view cmc7, std::string_view documento) noexcept;
 
+// How the remittance names a check's issuer: a client company by its CNPJ, a client person by the CPF;
+// an issuer who is not a client goes without a document.
+enum class Emitente : unsigned char { NaoCliente, Empresa, Pessoa };
+
+// The check as the remittance will send it. The file slices the texts by position, so the line must be its
+// 30 digits and the document bare digits: a company's a valid CNPJ, a person's a valid CPF, whatever the
+// digit count ("Documento inválido" when there is none). The CMC-7 is reported first; only the line of an
+// issuer who is not a client is checked.
+ResultadoCheque validaCheque(std::string_view cmc7, std::string_view documento, Emitente emitente) noexcept;
+
 // The screen text of a status.
 std::string_view textoStatus(StatusCheque status) noexcept;
 

@@ -71,6 +71,8 @@ MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons b
         no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         if (buttons == MsgButtons::YesNoCancel)
             cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            box.setDefaultButton(static_cast<QPushButton*>(no));
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
@@ -115,8 +117,9 @@ ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QStri
     return *this;
 }
 
-MsgResult ScriptedDialogs::message(const QString& text, MsgIcon icon, MsgButtons, const QString&) {
+MsgResult ScriptedDialogs::message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString&) {
     shown_ << QStringLiteral("%1: %2").arg(QString::fromUtf8(iconName(icon)), text);
+    shownButtons_ << buttons;
     if (expected_.empty() || expected_.front().isInput || expected_.front().text != text ||
         expected_.front().icon != icon) {
         QString wanted = expected_.empty() ? QStringLiteral("nenhuma mensagem")

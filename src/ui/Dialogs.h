@@ -13,7 +13,8 @@ class QWidget;
 namespace ui {
 
 enum class MsgIcon { Warning, Error, Information, Confirmation };
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// YesNoDefaultNo: for a question whose Yes does harm when given by a reflex, Enter answers No.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgResult { Ok, Yes, No, Cancel };
 
 class Dialogs {
@@ -61,8 +62,9 @@ public:
 
     // Expectations not met yet (a test asserts this is empty at its end).
     QString pending() const;
-    // Every message shown, in order ("icon: text").
+    // Every message shown, in order ("icon: text"), and the buttons each offered.
     const QStringList& shown() const { return shown_; }
+    const QList<MsgButtons>& shownButtons() const { return shownButtons_; }
 
 private:
     struct Expected {
@@ -75,6 +77,7 @@ private:
     };
     std::deque<Expected> expected_;
     QStringList shown_;
+    QList<MsgButtons> shownButtons_;
     Dialogs* previous_;
 };
 

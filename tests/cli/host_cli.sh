@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Drives velta-host as a script would: a demo database, the batch lists, a remittance and a return
-# through the plug-in, the refusals (with their Portuguese messages and exit status) and the headless
-# tour.
+# Drives velta-host as a script would: a demo database, the batch lists, the checks' verification, a
+# remittance and a return through the plug-in, the refusals (with their Portuguese messages and exit
+# status) and the headless tour.
 # Usage: host_cli.sh PATH/TO/velta-host
 set -u
 host=$1
@@ -51,6 +51,19 @@ head -1 "$work/out" | grep -q $'^ID_CUSTODIA_CHEQUE\tDATA\t' || fail "cabeçalho
 [ "$(status_of 3)" = P ] || fail "lote 3 não está pendente"
 [ "$(status_of 1)" = "" ] || fail "lote 1 (enviado) listado entre os pendentes"
 
+# The demo's batch 4 holds three checks the bank would refuse, one for each reason; batch 3 none.
+run 1 verificar --db "$db" --batch 4
+[ "$(head -1 "$work/out")" = $'ITEM\tCMC7\tDOCUMENTO\tMOTIVO' ] || fail "verificar sem o cabeçalho"
+[ "$(awk -F'\t' 'NR > 1 { print $1 " " $4 }' "$work/out" | paste -sd,)" = \
+    "17 CMC-7 inválido,18 CNPJ inválido,19 CPF inválido" ] || fail "verificar não listou os cheques com problema"
+awk -F'\t' 'NR > 1 && length($2) != 30 { exit 1 }' "$work/out" || fail "verificar sem a linha magnética"
+grep -q $'^18\t.*\t61234987000102\t' "$work/out" || fail "verificar sem o documento"
+grep -q 'Lote 4: 3 de 3 cheque(s) com problema.' "$work/err" || fail "verificar sem o resumo"
+run 0 verificar --db "$db" --batch 3
+grep -qx 'Lote 3: todos os 5 cheque(s) são válidos.' "$work/out" || fail "verificar de um lote bom"
+run 2 verificar --db "$db"
+grep -q 'informe o lote com --batch ID' "$work/err" || fail "verificar sem --batch sem mensagem"
+
 # Batch 3 holds five checks: header, five details, trailer.
 run 0 remessa --db "$db" --batch 3 --out "$work/CUST3.REM" --language 3
 grep -q "Arquivo de remessa gravado em $work/CUST3.REM" "$work/out" || fail "remessa não disse onde gravou"
@@ -74,13 +87,25 @@ run nonzero remessa --db "$db" --batch 3 --out "$work/OUTRA.REM"
 grep -q 'O lote 3 já foi enviado ao banco.' "$work/err" || fail "reenvio sem mensagem"
 run nonzero remessa --db "$db" --batch 999999 --out "$work/X.REM"
 grep -q 'Lote de cheques em custódia 999999 não encontrado.' "$work/err" || fail "lote inexistente sem mensagem"
-run nonzero remessa --db "$db" --batch 4 --out "$work/NOME_COM_22_CARACT.REM"
+run 1 remessa --db "$db" --batch 4 --out "$work/CUST4.REM"
+grep -q 'Confirmação: 3 cheque(s) com problema. Enviar assim mesmo? \[Não\]' "$work/err" ||
+    fail "remessa de um lote com problemas sem a pergunta"
+grep -q 'verificar --db .* --batch 4; para enviar assim mesmo, use --yes' "$work/err" || fail "recusa sem o caminho"
+[ ! -e "$work/CUST4.REM" ] || fail "lote com problemas gravado sem --yes"
+run nonzero remessa --db "$db" --batch 4 --out "$work/NOME_COM_22_CARACT.REM" --yes
 grep -q 'O nome do arquivo não pode exceder 21 caracteres' "$work/err" || fail "nome longo sem mensagem"
 [ ! -e "$work/NOME_COM_22_CARACT.REM" ] || fail "arquivo de nome longo criado"
 run 0 batches --db "$db"
 [ "$(status_of 4)" = P ] || fail "lote 4 marcado apesar da recusa"
 VELTA_PLUGIN=$work/nada.so run nonzero remessa --db "$db" --batch 4 --out "$work/CUST4.REM"
 grep -q 'Plug-in não encontrado' "$work/err" || fail "plug-in ausente sem mensagem"
+# With --yes the batch goes as it is: header, three details, trailer.
+run 0 remessa --db "$db" --batch 4 --out "$work/CUST4.REM" --yes
+grep -q 'Confirmação: 3 cheque(s) com problema. Enviar assim mesmo? \[Sim\]' "$work/err" || fail "--yes sem a pergunta"
+lines=$(check_records "$work/CUST4.REM") || fail "registros fora do formato: $lines"
+[ "$lines" -eq 5 ] || fail "esperava 5 registros no lote 4, há $lines"
+run 0 batches --db "$db" --sent
+[ "$(status_of 4)" = E ] || fail "lote 4 enviado com --yes não aparece entre os enviados"
 
 # The bank's return for sent batch 2, which init --demo left in retornos/, imported on its account 1.
 ret=$work/retornos/CUST2.RET

@@ -1,8 +1,12 @@
-// The host's remittance screen: batch lists, the checks following the batch, and sending (stamps and
-// commit around the export; a refused or failed send stamps nothing).
+// The host's remittance screen: batch lists, the checks following the batch with each one's status, and
+// sending (the question about checks with problems, stamps and commit around the export; a refused or
+// failed send stamps nothing).
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <stdexcept>
 
@@ -32,8 +36,51 @@ QString cell(QTableView* grid, int row, int col) {
     return grid->model()->index(row, col).data().toString();
 }
 
+constexpr int kColunaSituacao = 6;
+
+// The fixture's magnetic lines are made up, so every check of batch 3 has a wrong one.
+const QString kPerguntaLote3 = QStringLiteral("3 cheque(s) com problema. Enviar assim mesmo?");
+
+// Lines whose three check digits hold, and documents with valid check digits.
+const std::string kLinhaBoa1 = "450445043466147665081657326823";
+const std::string kLinhaBoa2 = "237002880180000015970000000003";
+const std::string kCnpjBom = "12345678000195";
+const std::string kCpfBom = "98765432100";
+
 class RemessaForm : public RemessaTest {
 protected:
+    // One check of a batch made by a test: its line and issuer (kind 'J' or 'F'; none: not a client).
+    struct Cheque {
+        std::string barra;
+        const char* tipoPessoa;
+        db::Value cgc;
+    };
+    // Pending batch id on account 1 with the checks, items id*10+1, id*10+2, ... in that order; each
+    // issuer is a client of their own.
+    void lote(int id, const std::vector<Cheque>& cheques) {
+        put("VELTA_FIN.CUSTODIA_CHEQUE",
+            {"ID_CUSTODIA_CHEQUE", "CODIGO_EMPRESA", "DATA", "SEQUENCIAL_CONTA_CORRENTE", "SITUACAO"},
+            {{id, 1, dia(2024, 3, 12), 1, "P"}});
+        for (std::size_t i = 0; i < cheques.size(); ++i) {
+            const int n = id * 10 + static_cast<int>(i) + 1;
+            const Cheque& c = cheques[i];
+            db::Value emitente;
+            if (c.tipoPessoa) {
+                emitente = db::Value(n);
+                put("VELTA_FIN.CLIENTE", {"CODIGO_CLIENTE", "RAZAO_SOCIAL", "TIPO_PESSOA", "CGC"},
+                    {{n, "Emitente " + std::to_string(n), c.tipoPessoa, c.cgc}});
+            }
+            put("VELTA_FIN.CHEQUE_PRE",
+                {"SEQUENCIAL_CHEQUE_PRE", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_CLIENTE_EMITENTE",
+                 "NOME_EMITENTE", "CODIGO_BANCO", "CODIGO_AGENCIA", "NUMERO_CONTA", "NUMERO_CHEQUE",
+                 "CODIGO_BARRA", "VALOR", "DATA", "VENCIMENTO"},
+                {{n, 1, 10, emitente, "Emitente", 237, 28, "7000000000", n, c.barra, 10.0 * n,
+                  dia(2024, 3, 1), dia(2024, 4, 1)}});
+            put("VELTA_FIN.CUSTODIA_CHEQUE_ITEM",
+                {"ID_CUSTODIA_CHEQUE_ITEM", "ID_CUSTODIA_CHEQUE", "SEQUENCIAL_CHEQUE_PRE"}, {{n, id, n}});
+        }
+    }
+
     // SITUACAO, USUARIO_ENVIO and DATA_ENVIO of a batch as stored.
     std::string stored(int batch) {
         return scalarText(
@@ -86,6 +133,8 @@ TEST_F(RemessaForm, FollowsTheActiveLanguage) {
 }
 
 TEST_F(RemessaForm, SendsStampsAndCommits) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
     Form& f = formOn(3);
     const double servidor = conn->scalar("SELECT SYSDATE FROM DUAL").asDouble();
     bool called = false;
@@ -104,6 +153,7 @@ TEST_F(RemessaForm, SendsStampsAndCommits) {
     f.Enviar(path("CC120301.REM"));
 
     ASSERT_TRUE(called);
+    EXPECT_EQ(dialogs.pending(), QString());
     const std::string row = stored(3);
     EXPECT_EQ(row.substr(0, 8), "E|VELTA|");
     const std::vector<std::string> l = lines(read(path("CC120301.REM")));
@@ -147,6 +197,7 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
         TearDown();  // each case on a fresh database
         SetUp();
         ui::ScriptedDialogs dialogs;
+        dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
         if (!c.dialog.isEmpty())
             dialogs.expect(c.dialog, ui::MsgIcon::Error);
         Form& f = formOn(3);
@@ -191,9 +242,135 @@ TEST_F(RemessaForm, RefusesASentOrEmptyBatch) {
 }
 
 TEST_F(RemessaForm, WithoutTheExportNothingIsStamped) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
     Form& f = formOn(3);
     EXPECT_THROW(f.Enviar(path("CC120301.REM")), std::runtime_error);
     EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Browse);
+    EXPECT_EQ(stored(3), "P||");
+}
+
+// The status is the file's view of the row: the line as stored, the document by the issuer's kind.
+TEST_F(RemessaForm, ShowsEachChecksStatusAndCountsTheBadOnes) {
+    std::string linhaErrada = kLinhaBoa1;
+    linhaErrada[24] = '9';  // a digit of the account misread: its check digit no longer holds
+    const struct {
+        Cheque cheque;
+        const char* situacao;
+    } casos[] = {
+        {{kLinhaBoa1, "J", db::Value(kCnpjBom)}, "OK"},
+        {{kLinhaBoa2, "F", db::Value(kCpfBom)}, "OK"},
+        {{kLinhaBoa2, nullptr, {}}, "OK"},  // not a client: the file sends no document
+        {{linhaErrada, "J", db::Value(kCnpjBom)}, "CMC-7 inválido"},
+        {{kLinhaBoa1, "J", db::Value("12345678000159")}, "CNPJ inválido"},
+        {{kLinhaBoa1, "F", db::Value("98765432101")}, "CPF inválido"},
+        {{kLinhaBoa1, "J", db::Value(kCpfBom)}, "CNPJ inválido"},          // a company is sliced as a CNPJ
+        {{kLinhaBoa1, "F", db::Value("987.654.321-00")}, "CPF inválido"},  // the file would carry the dots
+        {{kLinhaBoa1, "F", {}}, "Documento inválido"},
+    };
+    std::vector<Cheque> cheques;
+    for (const auto& c : casos)
+        cheques.push_back(c.cheque);
+    lote(7, cheques);
+
+    Form& f = formOn(7);
+    EXPECT_EQ(f.grdCheques->model()->headerData(kColunaSituacao, Qt::Horizontal).toString(),
+              QStringLiteral("Situação"));
+    ASSERT_EQ(f.grdCheques->model()->rowCount(), static_cast<int>(std::size(casos)));
+    std::vector<long long> esperados;
+    for (int i = 0; i < static_cast<int>(std::size(casos)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(f.grdCheques, i, kColunaSituacao), QString::fromUtf8(casos[i].situacao));
+        if (std::string(casos[i].situacao) != "OK")
+            esperados.push_back(71 + i);
+    }
+    EXPECT_EQ(f.lblProblemas->text(), QStringLiteral("6 cheque(s) com problema"));
+    std::vector<long long> itens;
+    for (const Form::ChequeComProblema& p : f.ChequesComProblema())
+        itens.push_back(p.item);
+    EXPECT_EQ(itens, esperados);
+    const Form::ChequeComProblema& cnpj = f.ChequesComProblema()[1];
+    EXPECT_EQ(cnpj.barra + " " + cnpj.documento + " " + std::string(cnpj.motivo),
+              kLinhaBoa1 + " 12345678000159 CNPJ inválido");
+    EXPECT_EQ(cell(f.grdCheques, 0, 5), QStringLiteral("12.345.678/0001-95")) << "documents read masked";
+
+    // The count follows the chosen batch.
+    lote(8, {{kLinhaBoa1, "J", db::Value(kCnpjBom)}, {kLinhaBoa2, nullptr, {}}});
+    f.AbreLotes();
+    const struct {
+        int batch;
+        QString texto;
+    } lotes[] = {
+        {8, QStringLiteral("Todos os cheques conferidos")},
+        {3, QStringLiteral("3 cheque(s) com problema")},
+        {6, QString()},  // no checks, nothing to say
+    };
+    for (const auto& l : lotes) {
+        SCOPED_TRACE(l.batch);
+        ASSERT_TRUE(f.selectBatch(l.batch));
+        EXPECT_EQ(f.lblProblemas->text(), l.texto);
+        EXPECT_EQ(f.ChequesComProblema().size(), l.batch == 3 ? 3u : 0u);
+    }
+}
+
+// No, the default, leaves everything as it was; Yes sends as usual.
+TEST_F(RemessaForm, SendingBadChecksAsksFirst) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::No);
+    Form& f = formOn(3);
+    int exports = 0;
+    f.exportRemessa = [&](Form** form) {
+        ++exports;
+        GravaRemessaCustodia(**form);
+    };
+    EXPECT_THROW(f.Enviar(path("CC120301.REM")), db::Abort);
+    EXPECT_EQ(exports, 0);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(stored(3), "P||");
+    EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Browse);
+    EXPECT_FALSE(f.Q_MainTable.updatesPending());
+    EXPECT_TRUE(f.Q_MainTable.field("DATA_ENVIO").isNull());
+    EXPECT_EQ(dialogs.shownButtons(), QList<ui::MsgButtons>{ui::MsgButtons::YesNoDefaultNo})
+        << "Enter must not send a batch the bank will refuse";
+
+    dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
+    f.Enviar(path("CC120301.REM"));
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(stored(3).substr(0, 8), "E|VELTA|");
+    EXPECT_EQ(entries(), std::vector<std::string>{"CC120301.REM"});
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+TEST_F(RemessaForm, AllGoodBatchIsSentWithoutTheQuestion) {
+    lote(8, {{kLinhaBoa1, "J", db::Value(kCnpjBom)}, {kLinhaBoa2, "F", db::Value(kCpfBom)}});
+    ui::ScriptedDialogs dialogs;  // any message fails the send
+    Form& f = formOn(8);
+    f.exportRemessa = [&](Form** form) { GravaRemessaCustodia(**form); };
+    f.Enviar(path("CC120308.REM"));
+    EXPECT_EQ(stored(8).substr(0, 8), "E|VELTA|");
+    EXPECT_EQ(lines(read(path("CC120308.REM"))).size(), 4u);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The button asks before the file is chosen: No opens no file dialog.
+TEST_F(RemessaForm, TheButtonAsksBeforeTheFileIsChosen) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::No);
+    Form& f = formOn(3);
+    f.exportRemessa = [](Form**) { FAIL() << "nothing is sent"; };
+    bool arquivoPedido = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&arquivoPedido] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            arquivoPedido = true;
+            modal->close();
+        }
+    });
+    vigia.start(0);
+    f.B_Enviar->click();
+    vigia.stop();
+    EXPECT_FALSE(arquivoPedido);
+    EXPECT_EQ(dialogs.pending(), QString());
     EXPECT_EQ(stored(3), "P||");
 }
 

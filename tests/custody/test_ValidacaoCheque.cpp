@@ -1,11 +1,12 @@
 // Validation of a custody check: the CMC-7 line's three modulo-10 digits, CPF and CNPJ modulo-11 digits,
-// the status a screen shows (CMC-7 before the document) and the document masks.
+// the status a screen shows (CMC-7 before the document, by digit count or by the issuer's kind) and the
+// document masks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "custody/ValidacaoCheque.h"
+#include "hostforms/ValidacaoCheque.h"
 
 namespace {
 
@@ -224,6 +225,47 @@ TEST(ValidaCheque, StatusAndTextWithCmc7First) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.texto, c.texto);
         EXPECT_EQ(custody::textoStatus(c.status), c.texto);
+    }
+}
+
+// The remittance slices the line and the document by position, the document by the issuer's kind; an
+// issuer who is not a client is sent without one.
+TEST(ValidaCheque, ByTheIssuersKind) {
+    using custody::Emitente;
+    struct Caso {
+        std::string_view cmc7;
+        const char* documento;
+        Emitente emitente;
+        StatusCheque status;
+    };
+    const std::string cmc7Errado = trocado(kCmc7Publicado, 29, 1);
+    const Caso casos[] = {
+        {kCmc7Publicado, "12345678000195", Emitente::Empresa, StatusCheque::Ok},
+        {kCmc7Publicado, "11144477735", Emitente::Pessoa, StatusCheque::Ok},
+        {kCmc7Calculado, "98765432100", Emitente::Pessoa, StatusCheque::Ok},
+        // The file copies characters by position: separators would land in it.
+        {"<23700288<0180000015>970000000003:", "12345678000195", Emitente::Empresa,
+         StatusCheque::Cmc7Invalido},
+        {kCmc7Publicado, "12.345.678/0001-95", Emitente::Empresa, StatusCheque::CnpjInvalido},
+        {kCmc7Publicado, "111.444.777-35", Emitente::Pessoa, StatusCheque::CpfInvalido},
+        {kCmc7Publicado, "12345678000159", Emitente::Empresa, StatusCheque::CnpjInvalido},
+        {kCmc7Publicado, "11144477736", Emitente::Pessoa, StatusCheque::CpfInvalido},
+        // A valid number of the other kind would be sliced wrong.
+        {kCmc7Publicado, "11144477735", Emitente::Empresa, StatusCheque::CnpjInvalido},
+        {kCmc7Publicado, "12345678000195", Emitente::Pessoa, StatusCheque::CpfInvalido},
+        {kCmc7Publicado, "", Emitente::Empresa, StatusCheque::DocumentoInvalido},
+        {kCmc7Publicado, "", Emitente::Pessoa, StatusCheque::DocumentoInvalido},
+        {kCmc7Publicado, "", Emitente::NaoCliente, StatusCheque::Ok},
+        {kCmc7Publicado, "11144477736", Emitente::NaoCliente, StatusCheque::Ok},
+        {cmc7Errado, "", Emitente::NaoCliente, StatusCheque::Cmc7Invalido},
+        {cmc7Errado, "12345678000159", Emitente::Empresa, StatusCheque::Cmc7Invalido},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cmc7) + " / " + c.documento + " / " +
+                     std::to_string(static_cast<int>(c.emitente)));
+        const custody::ResultadoCheque r = custody::validaCheque(c.cmc7, c.documento, c.emitente);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.texto, custody::textoStatus(c.status));
     }
 }
 

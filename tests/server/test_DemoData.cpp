@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SchemaTestSupport.h"
+#include "hostforms/ValidacaoCheque.h"
 #include "server/demo/DemoData.h"
 #include "server/demo/DemoDataSupport.h"
 #include "server/erp/Routines.h"
@@ -165,12 +166,12 @@ TEST_F(DemoData, AmountsAndKeysAreCoherent) {
                 "FROM DUAL")
             .asDouble(),
         600.0);
-    // Every check's magnetic line is valid and of bank 237.
-    server::NativeStatement st(conn_->handle(), "SELECT CODIGO_BARRA FROM CHEQUE_PRE");
+    // Every check's magnetic line is of bank 237 and valid, but check 16's (batch 4, wrong on purpose).
+    server::NativeStatement st(conn_->handle(), "SELECT CODIGO_BARRA, SEQUENCIAL_CHEQUE_PRE FROM CHEQUE_PRE");
     int checks = 0;
     while (st.step()) {
         const std::string code = st.text(0);
-        EXPECT_TRUE(server::demo::validCmc7(code)) << code;
+        EXPECT_EQ(server::demo::validCmc7(code), st.integer(1) != 16) << code;
         EXPECT_EQ(code.substr(0, 3), "237");
         ++checks;
     }
@@ -178,6 +179,29 @@ TEST_F(DemoData, AmountsAndKeysAreCoherent) {
     EXPECT_EQ(count("SELECT COUNT(1) FROM VELTA_FIN.TITULO_RECEBER"), 100);
     // No release was refused while the data were made.
     EXPECT_TRUE(server::inconsistenciasPendentes(*conn_).empty());
+}
+
+// The checks as the remittance screen judges them: only batch 4 would be refused, once for each reason.
+TEST_F(DemoData, OnlyBatchFourHoldsChecksTheBankWouldRefuse) {
+    auto rows = server::queryRows(
+        *conn_,
+        "SELECT I.ID_CUSTODIA_CHEQUE, I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, C.CGC, C.TIPO_PESSOA, "
+        "P.CODIGO_CLIENTE_EMITENTE FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I "
+        "JOIN VELTA_FIN.CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
+        "LEFT JOIN VELTA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE_EMITENTE "
+        "ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM");
+    ASSERT_GT(rows.size(), 21u);
+    std::vector<std::string> recusados;
+    for (const auto& r : rows) {
+        const custody::Emitente emitente = r[5].isNull()            ? custody::Emitente::NaoCliente
+                                           : r[4].asString() == "J" ? custody::Emitente::Empresa
+                                                                    : custody::Emitente::Pessoa;
+        const custody::ResultadoCheque v = custody::validaCheque(r[2].asString(), r[3].asString(), emitente);
+        if (v.status != custody::StatusCheque::Ok)
+            recusados.push_back(r[0].asString() + "/" + r[1].asString() + " " + std::string(v.texto));
+    }
+    EXPECT_EQ(recusados,
+              (std::vector<std::string>{"4/17 CMC-7 inválido", "4/18 CNPJ inválido", "4/19 CPF inválido"}));
 }
 
 TEST_F(DemoData, TheBankTitlesOfABorderoHaveAnticipationDays) {

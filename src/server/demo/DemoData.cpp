@@ -22,7 +22,10 @@
 // registers titles 1-5, 23, 24, 26-29, 32, 36.
 // Custody: batch 1 sent and returned (items 1-4 accepted, item 5 rejected), batch 2 sent and not
 // returned (items 6-11, item 11 is batch 1's rejected check again), batch 3 pending (company 1),
-// batch 4 pending and batch 5 sent (company 3, account 7). Check 7 is worth 1234.56.
+// batch 4 pending and batch 5 sent (company 3, account 7). Check 7 is worth 1234.56. Every magnetic
+// line and issuer document is valid except in batch 4, whose three checks the bank would refuse:
+// item 17 (check 16) has a misread CMC-7 digit, item 18's issuer (check 17) a wrong CNPJ, item 19's
+// (check 18) a wrong CPF; those two issuers are clients of their own, issuing no other check.
 #include "server/demo/DemoData.h"
 
 #include <algorithm>

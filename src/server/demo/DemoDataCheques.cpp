@@ -1,5 +1,5 @@
-// Demonstration checks in custody: batches pending and sent, one return already imported, and
-// the bank's return file of a sent batch.
+// Demonstration checks in custody: batches pending and sent, one return already imported, the
+// bank's return file of a sent batch, and one pending batch the host must not send as it is.
 #include <cmath>
 #include <cstdio>
 
@@ -45,8 +45,11 @@ public:
             (cl.tipo == 'J' ? juridicas_ : fisicas_).push_back(&cl);
     }
 
-    // kind: 0 issuer not a client, 1 company client (CNPJ), 2 person client (CPF).
-    void cheque(int key, int empresa, int kind, double valor) {
+    // kind: 0 issuer not a client, 1 company client (CNPJ), 2 person client (CPF). A wrong line has one
+    // digit of the account misread; emitenteErrado replaces the drawn issuer. Either way the random
+    // draws stay those of a good check, so the other data do not move.
+    void cheque(int key, int empresa, int kind, double valor, bool linhaErrada = false,
+                const Client* emitenteErrado = nullptr) {
         static const char* const compes[] = {"018", "011", "041", "001"};
         static const char* const avulsos[] = {"ROBERTO NASCIMENTO", "CLÁUDIA MENDES",
                                               "TRANSPORTES RÁPIDO SUL LTDA", "SÉRGIO TAVARES",
@@ -58,6 +61,8 @@ public:
         if (kind == 2)
             emitente = fisicas_[r.range(0, static_cast<int>(fisicas_.size()) - 1)];
         const Client* portador = emitente ? emitente : juridicas_[key % juridicas_.size()];
+        if (emitenteErrado)
+            emitente = emitenteErrado;
         std::string nome = emitente ? emitente->name : avulsos[key % 5];
         std::string cgc = emitente                       ? emitente->cgc
                           : key % 5 == 2 || key % 5 == 4 ? cnpj(r.digits(8), "0001")
@@ -68,6 +73,8 @@ public:
         std::snprintf(numero, sizeof numero, "%06d", 100000 + key % 900000);
         std::snprintf(conta, sizeof conta, "%010d", cc);
         std::string barra = cmc7("237", agencia, compes[key % 4], numero, '5', conta);
+        if (linhaErrada)
+            barra[22] = barra[22] == '9' ? '0' : static_cast<char>(barra[22] + 1);
         double data = day(2026, 10, 1) + r.range(0, 74);
         cheque_(key, empresa, portador->code, emitente ? db::Value(emitente->code) : kNull, nome, cgc, 237,
                 ag, std::to_string(cc), 100000 + key % 900000, barra, valor, data, data + r.range(15, 120),
@@ -80,6 +87,15 @@ public:
     }
     void item(int id, int lote, int cheque, const char* retorno = "") { item_(id, lote, cheque, retorno); }
 
+    // A client whose registered document is the given one, kept out of the clients the draws pick from.
+    Client cliente(int code, const char* nome, char tipo, std::string cgc) {
+        Insert(
+            c_.db,
+            "INSERT INTO CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, CIDADE, UF) "
+            "VALUES (?,?,'',?,?,'CURITIBA','PR')")(code, nome, std::string(1, tipo), cgc);
+        return {code, nome, tipo, std::move(cgc)};
+    }
+
 private:
     Context& c_;
     Insert cheque_, lote_, item_;
@@ -90,10 +106,23 @@ private:
 
 void fillCheques(Context& c) {
     ChequeWriter w(c);
-    // Hand-made checks 1..20: issuers cycle through not-a-client, company and person.
+    // The second check digit one off: what a typing slip leaves in a register.
+    auto errado = [](std::string doc) {
+        doc.back() = doc.back() == '9' ? '0' : static_cast<char>(doc.back() + 1);
+        return doc;
+    };
+    const int proximo = c.clients.back().code + 1;
+    const Client cnpjErrado =
+        w.cliente(proximo, "ARMAZÉM SERRA AZUL LTDA", 'J', errado(cnpj("61234987", "0001")));
+    const Client cpfErrado = w.cliente(proximo + 1, "PAULO HENRIQUE COSTA", 'F', errado(cpf("318450927")));
+    // Hand-made checks 1..20: issuers cycle through not-a-client, company and person. Batch 4's
+    // checks 16-18 are the bank's refusals waiting to happen: a misread line (an issuer who is not a
+    // client), a company issuer's wrong CNPJ, a person issuer's wrong CPF.
     for (int key = 1; key <= 20; ++key) {
         int kind = key % 4 == 0 ? 0 : key % 4 == 2 ? 2 : 1;
-        w.cheque(key, key <= 15 ? 1 : 3, kind, key == 7 ? 1234.56 : cents(c.rng.range(8000, 1500000)));
+        const Client* emitenteErrado = key == 17 ? &cnpjErrado : key == 18 ? &cpfErrado : nullptr;
+        w.cheque(key, key <= 15 ? 1 : 3, kind, key == 7 ? 1234.56 : cents(c.rng.range(8000, 1500000)),
+                 key == 16, emitenteErrado);
     }
     const Batch batches[] = {
         {1, 1, 1, day(2026, 11, 24), true, dayTime(2026, 11, 24, 16, 5, 12), "OPERADOR", "CC241101.REM"},
