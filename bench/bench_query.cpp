@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    bench::compare(reporter, "QueryOpenFetch", "RawSqliteStep", 2.0);
+    bench::compare(reporter, "QueryOpenFetch", "RawSqliteStep", 1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -101,7 +101,7 @@ BENCHMARK(RawBufferedWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(WriteRemittance)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    // Target: at least one third of the raw throughput.
-    return bench::runWithApplication<QApplication>(argc, argv, "WriteRemittance", "RawBufferedWrite", 3.0,
+    // Target: at least half the raw throughput.
+    return bench::runWithApplication<QApplication>(argc, argv, "WriteRemittance", "RawBufferedWrite", 2.0,
                                                    [] { g_fixture.reset(); });
 }

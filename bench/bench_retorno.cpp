@@ -152,7 +152,7 @@ BENCHMARK(RawInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ImportReturnFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
-    // Target: within five times the raw inserts.
-    return bench::runWithApplication<QApplication>(argc, argv, "ImportReturnFile", "RawInserts", 5.0,
+    // Target: within three times the raw inserts.
+    return bench::runWithApplication<QApplication>(argc, argv, "ImportReturnFile", "RawInserts", 3.0,
                                                    [] { g_fixture.reset(); });
 }

@@ -38,9 +38,8 @@ Database::~Database() {
 }
 
 Database* Database::find(const std::string& alias) {
-    const std::string key = upperAscii(alias);
     for (Database* d : registry())
-        if (upperAscii(d->alias_) == key)
+        if (sameAscii(d->alias_, alias))
             return d;
     return nullptr;
 }

@@ -30,13 +30,23 @@ public:
     virtual int columnCount() const = 0;
     virtual const ColumnInfo& column(int i) const = 0;
     virtual Value value(int i) const = 0;
-    // The whole current row into out[0, columnCount()): one call a row on the fetch path.
+    // The whole current row into out[0, columnCount()), as value(i) gives each.
     virtual void readRow(Value* out) const {
         for (int i = 0, n = columnCount(); i < n; ++i)
             out[i] = value(i);
     }
+    // The fetch path, one call a row: readRow, with numbers converted to types[i] as
+    // Value::convertedTo would. True when every value is null or of types[i] (Unknown: only null);
+    // false leaves the caller to convert the rest.
+    virtual bool readRowAs(Value* out, const FieldType* types) const {
+        readRow(out);
+        return false;
+    }
     // Rows changed by the last DML execute.
     virtual long long rowsAffected() const = 0;
+    // False once the statement can no longer run (its connection closed): a dataset that keeps its
+    // statement between opens prepares a new one.
+    virtual bool reusable() const { return true; }
 };
 
 struct ProcedureParam {

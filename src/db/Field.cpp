@@ -8,10 +8,6 @@
 
 namespace db {
 
-const Value& Field::value() const {
-    return query_->currentValue(index_);
-}
-
 Value Field::oldValue() const {
     return query_->oldValue(index_);
 }

@@ -4,12 +4,38 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/Value.h"
 
 namespace db {
 
 class Query;
+
+// The rows of a dataset as its fields read them: reading a field's value is inline, with no call
+// into the dataset for each cell.
+class RowBuffer {
+protected:
+    RowBuffer() = default;
+    ~RowBuffer() = default;
+
+    const Value& currentValue(int index) const {
+        if (cur_ < 0 || index < 0 || static_cast<std::size_t>(index) >= ncols_)
+            return kNullValue;
+        return data_[static_cast<std::size_t>(order_[static_cast<std::size_t>(cur_)]) * ncols_ +
+                     static_cast<std::size_t>(index)];
+    }
+
+    // Every row held, slot-major, ncols_ values each; cells past the rows in use stay constructed, so
+    // fetching again reuses them (and their text buffers).
+    std::vector<Value> data_;
+    std::size_t ncols_ = 0;
+    std::vector<std::uint32_t> order_;  // slots in navigation order
+    int cur_ = -1;
+
+private:
+    friend class Field;
+};
 
 class Field {
 public:
@@ -25,7 +51,7 @@ public:
 
     // The current row's value; null without a current row. The reference lasts until the dataset
     // changes its rows.
-    const Value& value() const;
+    const Value& value() const { return rows_->currentValue(index_); }
     bool isNull() const { return value().isNull(); }
     std::string asString() const { return value().asString(); }
     double asFloat() const { return value().asDouble(); }
@@ -68,9 +94,11 @@ public:
 
 private:
     friend class Query;
-    Field(Query* q, std::string name) : query_(q), name_(std::move(name)) {}
+    Field(Query* q, const RowBuffer* rows, std::string name)
+        : query_(q), rows_(rows), name_(std::move(name)) {}
 
     Query* query_;
+    const RowBuffer* rows_;
     std::string name_;
     FieldType type_ = FieldType::Unknown;
     FieldType hint_ = FieldType::Unknown;  // Query::setFieldType

@@ -57,6 +57,7 @@ void Query::checkActive() const {
 void Query::setDatabaseName(std::string alias) {
     close();
     databaseName_ = std::move(alias);
+    textChanged();
 }
 
 Database& Query::database() const {
@@ -70,7 +71,20 @@ Database& Query::database() const {
 void Query::setSql(std::vector<std::string> lines) {
     close();
     sql_ = std::move(lines);
+    textChanged();
+}
+
+void Query::textChanged() {
+    text_.clear();
+    for (std::size_t i = 0; i < sql_.size(); ++i) {
+        if (i)
+            text_ += '\n';
+        text_ += sql_[i];
+    }
     paramsDirty_ = true;
+    statement_.reset();
+    statementConnection_ = nullptr;
+    lastFields_.clear();
 }
 
 void Query::setSqlText(const std::string& text) {
@@ -95,27 +109,17 @@ void Query::setSqlText(const std::string& text) {
 void Query::addLine(std::string line) {
     close();
     sql_.push_back(std::move(line));
-    paramsDirty_ = true;
+    textChanged();
 }
 
 void Query::clearSql() {
     setSql({});
 }
 
-std::string Query::sqlText() const {
-    std::string t;
-    for (std::size_t i = 0; i < sql_.size(); ++i) {
-        if (i)
-            t += '\n';
-        t += sql_[i];
-    }
-    return t;
-}
-
 void Query::ensureParams() {
     if (!paramsDirty_)
         return;
-    parsed_ = parseParams(sqlText());
+    parsed_ = parseParams(text_);
     std::vector<Param> next;
     next.reserve(parsed_.names.size());
     for (const std::string& n : parsed_.names) {
@@ -155,16 +159,22 @@ Param& Query::param(const std::string& name) {
 }
 
 void Query::bindParams(Statement& st) {
-    for (std::size_t i = 0; i < params_.size(); ++i)
-        st.bind(static_cast<int>(i), params_[i].boundValue());
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        const Param& p = params_[i];
+        const Value& v = p.value();
+        // Bound as it stands when no conversion applies (the driver binds empty text as null).
+        if (v.isNull() || p.dataType() == FieldType::Unknown || v.type() == p.dataType())
+            st.bind(static_cast<int>(i), v);
+        else
+            st.bind(static_cast<int>(i), p.boundValue());
+    }
 }
 
 long long Query::execSql() {
     ensureParams();
-    const std::string text = sqlText();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    if (text_.find_first_not_of(" \t\r\n") == std::string::npos)
         fail("O comando SQL está vazio");
-    auto st = database().connection().prepare(text, parsed_);
+    auto st = database().connection().prepare(text_, parsed_);
     bindParams(*st);
     st->execute();
     return st->rowsAffected();
@@ -177,7 +187,7 @@ Field& Query::declareField(const std::string& fieldName) {
     auto it = fieldsByName_.find(key);
     if (it != fieldsByName_.end())
         return *it->second;
-    fieldStore_.push_back(std::unique_ptr<Field>(new Field(this, fieldName)));
+    fieldStore_.push_back(std::unique_ptr<Field>(new Field(this, this, fieldName)));
     Field* f = fieldStore_.back().get();
     fieldsByName_.emplace(key, f);
     return *f;
@@ -188,7 +198,18 @@ void Query::setFieldType(const std::string& fieldName, FieldType type) {
 }
 
 Field* Query::findField(const std::string& fieldName) const {
-    auto it = fieldsByName_.find(upperAscii(fieldName));
+    // Upper-cased on the stack: a lookup by name allocates nothing.
+    char buf[64];
+    const std::size_t n = fieldName.size();
+    if (n > sizeof buf) {
+        auto it = fieldsByName_.find(upperAscii(fieldName));
+        return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = fieldName[i];
+        buf[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    }
+    auto it = fieldsByName_.find(std::string_view(buf, n));
     return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
 }
 
@@ -198,35 +219,50 @@ Field& Query::field(const std::string& fieldName) const {
     fail("Campo '" + fieldName + "' não encontrado");
 }
 
-void Query::buildFields(const Statement& st) {
+void Query::buildFields(const Statement& st, bool sameStatement) {
     for (Field* f : fields_)
         f->index_ = -1;
     fields_.clear();
     const int n = st.columnCount();
+    // The select that ran last time has the same columns: its fields, found by name then, serve again.
+    if (sameStatement && lastFields_.size() == static_cast<std::size_t>(n))
+        fields_.swap(lastFields_);
+    lastFields_.clear();
+    const bool found = !fields_.empty();
     for (int i = 0; i < n; ++i) {
         const ColumnInfo& col = st.column(i);
-        // A repeated column name gets a suffix, as the first one keeps the plain name.
-        std::string name = col.name;
-        for (int k = 1; findField(name); ++k)
-            name = col.name + "_" + std::to_string(k);
-        Field& f = declareField(name);
+        if (!found) {
+            // A repeated column name gets a suffix, as the first one keeps the plain name.
+            std::string name = col.name;
+            for (int k = 1; findField(name); ++k)
+                name = col.name + "_" + std::to_string(k);
+            Field& f = declareField(name);
+            f.index_ = i;
+            fields_.push_back(&f);
+        }
+        Field& f = *fields_[static_cast<std::size_t>(i)];
         f.index_ = i;
         f.size_ = col.size;
         f.type_ = f.hint_ != FieldType::Unknown ? f.hint_ : col.type;
         f.inferType_ = f.type_ == FieldType::Unknown;
-        fields_.push_back(&f);
     }
     ncols_ = fields_.size();
 }
 
 void Query::fetchRows(Statement& st) {
-    std::vector<FieldType> want(ncols_);
+    std::vector<FieldType>& want = want_;
+    want.resize(ncols_);
     for (std::size_t c = 0; c < ncols_; ++c)
         want[c] = fields_[c]->type_;
     while (st.next()) {
-        std::size_t base = data_.size();
-        data_.resize(base + ncols_);
-        st.readRow(&data_[base]);
+        const std::size_t base = static_cast<std::size_t>(slots_) * ncols_;
+        if (base + ncols_ > data_.size())
+            growCells(base + ncols_);
+        // Most rows come in the fields' types already; the others are converted here.
+        if (st.readRowAs(&data_[base], want.data())) {
+            ++slots_;
+            continue;
+        }
         for (std::size_t c = 0; c < ncols_; ++c) {
             Value& v = data_[base + c];
             if (v.isNull())
@@ -257,18 +293,18 @@ void Query::fetchRows(Statement& st) {
         order_[r] = r;
 }
 
-void Query::clearRows() {
-    ncols_ = 0;
-    slots_ = 0;
-    data_.clear();  // the buffer stays for the next open of this query
-    std::vector<std::uint32_t>().swap(order_);
+void Query::growCells(std::size_t cells) {
+    // Geometric, and constructed up to the capacity: the cells move once per doubling, not per row.
+    if (cells > data_.capacity())
+        data_.reserve(std::max(cells, 2 * data_.capacity()));
+    data_.resize(data_.capacity());
 }
 
-const Value& Query::currentValue(int index) const {
-    static const Value null;
-    if (cur_ < 0 || index < 0 || static_cast<std::size_t>(index) >= ncols_)
-        return null;
-    return rowValues(currentSlot())[index];
+void Query::clearRows() {
+    // The cells and the navigation buffer stay for the next open of this query.
+    ncols_ = 0;
+    slots_ = 0;
+    order_.clear();
 }
 
 const Value& Query::valueAt(int row, int fieldIndex) const {
@@ -298,22 +334,30 @@ void Query::doOpen() {
     Database& db = Database::byAlias(databaseName_);
     Connection& conn = db.connection();
     ensureParams();
-    const std::string text = sqlText();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    if (text_.find_first_not_of(" \t\r\n") == std::string::npos)
         fail("O comando SQL está vazio");
-    auto st = conn.prepare(text, parsed_);
-    bindParams(*st);
-    st->execute();
-    if (st->columnCount() == 0)
-        fail("O comando não retorna registros");
+    const bool same = statement_ && statementConnection_ == &conn && statement_->reusable();
+    if (!same) {
+        statement_.reset();
+        statementConnection_ = nullptr;
+        statement_ = conn.prepare(text_, parsed_);
+        statementConnection_ = &conn;
+    }
+    Statement& st = *statement_;
     try {
-        buildFields(*st);
-        fetchRows(*st);
+        bindParams(st);
+        st.execute();
+        if (st.columnCount() == 0)
+            fail("O comando não retorna registros");
+        buildFields(st, same);
+        fetchRows(st);
     } catch (...) {
         for (Field* f : fields_)
             f->index_ = -1;
         fields_.clear();
         clearRows();
+        statement_.reset();
+        statementConnection_ = nullptr;
         throw;
     }
     db.attach(this);
@@ -339,6 +383,7 @@ void Query::doClose() {
     state_ = DatasetState::Inactive;
     for (Field* f : fields_)
         f->index_ = -1;
+    lastFields_.swap(fields_);
     fields_.clear();
     clearRows();
     cur_ = -1;

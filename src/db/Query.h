@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +26,7 @@ class Statement;
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
-class Query {
+class Query : private RowBuffer {
 public:
     using Event = std::function<void(Query&)>;
 
@@ -48,7 +49,7 @@ public:
     void setSqlText(const std::string& text);  // split at line breaks
     void addLine(std::string line);
     void clearSql();
-    std::string sqlText() const;
+    const std::string& sqlText() const { return text_; }
 
     // Parameters of the text, by name (case-insensitive, ":name" or ":1") or by position in order of
     // first use. Values of same-named parameters survive a change of text.
@@ -165,8 +166,9 @@ private:
     void checkBrowseMode();
     void checkCanModify() const;
     void ensureParams();
+    void textChanged();
     void bindParams(Statement& st);
-    void buildFields(const Statement& st);
+    void buildFields(const Statement& st, bool sameStatement);
     void fetchRows(Statement& st);
     void closeInternal(bool events);
     void beginInsert(bool append);
@@ -177,10 +179,10 @@ private:
     Value* rowValues(std::uint32_t slot) const {
         return const_cast<Value*>(data_.data()) + static_cast<std::size_t>(slot) * ncols_;
     }
+    void growCells(std::size_t cells);
     void clearRows();
     std::uint32_t currentSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     void setFieldValue(Field& f, const Value& v);
-    const Value& currentValue(int index) const;
     Value oldValue(int index) const;
     CacheEntry* entryFor(std::uint32_t slot);
     const CacheEntry* entryFor(std::uint32_t slot) const;
@@ -197,24 +199,32 @@ private:
     std::string name_;
     std::string databaseName_;
     std::vector<std::string> sql_;
+    std::string text_;  // sql_ joined
     bool paramsDirty_ = true;
     SqlParams parsed_;
     std::vector<Param> params_;
 
     Database* db_ = nullptr;  // while open
     DatasetState state_ = DatasetState::Inactive;
+    // The select of the last open, kept for the next one of the same text on the same connection
+    // (a lookup opened per line prepares, describes and builds its fields once).
+    std::unique_ptr<Statement> statement_;
+    Connection* statementConnection_ = nullptr;
+    std::vector<Field*> lastFields_;  // fields_ of that select, restored when it runs again
+    std::vector<FieldType> want_;     // per column while fetching
 
-    std::vector<std::unique_ptr<Field>> fieldStore_;        // every field made, kept by name
-    std::unordered_map<std::string, Field*> fieldsByName_;  // upper-cased name
-    std::vector<Field*> fields_;                            // columns of the open result
+    std::vector<std::unique_ptr<Field>> fieldStore_;  // every field made, kept by name
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // By upper-cased name; looked up without building a key string.
+    std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> fieldsByName_;
+    std::vector<Field*> fields_;  // columns of the open result
 
-    // Every row ever held, slot-major, ncols_ values each; one buffer keeps allocator churn
-    // (and page faults) low when large results are fetched again and again.
-    std::vector<Value> data_;
+    // data_ (RowBuffer) holds every row ever held; one buffer keeps allocator churn (and page faults)
+    // low when large results are fetched again and again.
     std::uint32_t slots_ = 0;
-    std::size_t ncols_ = 0;
-    std::vector<std::uint32_t> order_;  // slots in navigation order
-    int cur_ = -1;
     bool bof_ = true, eof_ = true;
     std::vector<Value> editBackup_;   // the row as it was when edit began
     std::int64_t insertReturn_ = -1;  // slot that was current before an insert
@@ -223,9 +233,9 @@ private:
 
     bool cachedUpdates_ = false;
     UpdateSql* updateObject_ = nullptr;
-    std::vector<CacheEntry> log_;                              // in order of first change
-    std::unordered_map<std::uint32_t, std::size_t> logIndex_;  // slot -> log_
-    std::vector<JournalOp> journal_;                           // row inserts/deletes, in order
+    std::vector<CacheEntry> log_;          // in order of first change
+    std::vector<std::uint32_t> logIndex_;  // slot -> log_ position + 1; 0 (or past the end): none
+    std::vector<JournalOp> journal_;       // row inserts/deletes, in order
 
     std::vector<DataLink*> links_;
     int disableCount_ = 0;

@@ -9,18 +9,18 @@
 namespace db {
 
 Query::CacheEntry* Query::entryFor(std::uint32_t slot) {
-    auto it = logIndex_.find(slot);
-    return it == logIndex_.end() ? nullptr : &log_[it->second];
+    return slot < logIndex_.size() && logIndex_[slot] ? &log_[logIndex_[slot] - 1] : nullptr;
 }
 
 const Query::CacheEntry* Query::entryFor(std::uint32_t slot) const {
-    auto it = logIndex_.find(slot);
-    return it == logIndex_.end() ? nullptr : &log_[it->second];
+    return slot < logIndex_.size() && logIndex_[slot] ? &log_[logIndex_[slot] - 1] : nullptr;
 }
 
 Query::CacheEntry& Query::addEntry(std::uint32_t slot, UpdateStatus status) {
-    logIndex_[slot] = log_.size();
+    if (slot >= logIndex_.size())
+        logIndex_.resize(std::max<std::size_t>(slots_, 2 * logIndex_.size()), 0);
     log_.push_back({slot, status, {}});
+    logIndex_[slot] = static_cast<std::uint32_t>(log_.size());
     return log_.back();
 }
 

@@ -28,7 +28,12 @@ void Query::checkBrowseMode() {
 }
 
 std::uint32_t Query::newSlot() {
-    data_.resize(data_.size() + ncols_);
+    const std::size_t base = static_cast<std::size_t>(slots_) * ncols_;
+    if (base + ncols_ > data_.size())
+        growCells(base + ncols_);
+    // A reused cell may hold a value of an earlier open.
+    for (std::size_t c = 0; c < ncols_; ++c)
+        data_[base + c].setNull();
     return slots_++;
 }
 

@@ -34,34 +34,48 @@ std::string firstKeyword(const std::string& text) {
 
 }  // namespace
 
-void UpdateResolver::apply(UpdateKind kind, const Value* current, const Value* old) {
+UpdateResolver::Plan& UpdateResolver::plan(UpdateKind kind) {
+    Plan& p = plans_[static_cast<int>(kind)];
+    if (p.ready)
+        return p;
+    p.statement.reset();
+    p.sources.clear();
     const std::string& text = sql_.text(kind);
-    if (text.empty())
-        return;
-    const SqlParams& params = sql_.params(kind);
-    auto st = conn_.prepare(text, params);
-    static const Value null;
-    for (std::size_t i = 0; i < params.names.size(); ++i) {
-        const std::string& name = params.names[i];
-        const Field* f = nullptr;
-        const Value* v = nullptr;
-        if (name.size() > 4 && name.compare(0, 4, "OLD_") == 0 && (f = query_.findField(name.substr(4)))) {
-            v = old ? &old[f->index()] : &null;
-        } else if ((f = query_.findField(name))) {
-            v = &current[f->index()];
-        } else {
-            std::string owner = query_.name().empty() ? "" : query_.name() + ": ";
-            throw DatabaseError(owner + "Parâmetro '" + name +
-                                "' do comando de atualização não corresponde a nenhum campo");
+    if (!text.empty()) {
+        const SqlParams& params = sql_.params(kind);
+        p.statement = conn_.prepare(text, params);
+        for (const std::string& name : params.names) {
+            const Field* f = nullptr;
+            if (name.size() > 4 && name.compare(0, 4, "OLD_") == 0 &&
+                (f = query_.findField(name.substr(4)))) {
+                p.sources.push_back({f->index(), true});
+            } else if ((f = query_.findField(name))) {
+                p.sources.push_back({f->index(), false});
+            } else {
+                std::string owner = query_.name().empty() ? "" : query_.name() + ": ";
+                throw DatabaseError(owner + "Parâmetro '" + name +
+                                    "' do comando de atualização não corresponde a nenhum campo");
+            }
         }
-        st->bind(static_cast<int>(i), *v);
+        const std::string word = firstKeyword(text);
+        // Blocks report no reliable count; plain DML that touched nothing means the row moved away.
+        p.counted = kind != UpdateKind::Insert && (word == "UPDATE" || word == "DELETE" || word == "MERGE");
     }
-    st->execute();
-    if (kind == UpdateKind::Insert)
+    p.ready = true;
+    return p;
+}
+
+void UpdateResolver::apply(UpdateKind kind, const Value* current, const Value* old) {
+    Plan& p = plan(kind);
+    if (!p.statement)
         return;
-    const std::string word = firstKeyword(text);
-    // Blocks report no reliable count; plain DML that touched nothing means the row moved away.
-    if ((word == "UPDATE" || word == "DELETE" || word == "MERGE") && st->rowsAffected() == 0)
+    Statement& st = *p.statement;
+    for (std::size_t i = 0; i < p.sources.size(); ++i) {
+        const Source& s = p.sources[i];
+        st.bind(static_cast<int>(i), s.old ? (old ? old[s.index] : kNullValue) : current[s.index]);
+    }
+    st.execute();
+    if (p.counted && st.rowsAffected() == 0)
         throw DatabaseError("O registro foi alterado ou excluído por outro usuário.");
 }
 

@@ -242,23 +242,6 @@ std::string formatNumber(double v) {
     return s;
 }
 
-FieldType Value::type() const {
-    switch (v_.index()) {
-        case 1:
-            return FieldType::Integer;
-        case 2:
-            return FieldType::Number;
-        case 3:
-            return FieldType::Text;
-        case 4:
-            return FieldType::DateTime;
-        case 5:
-            return FieldType::Blob;
-        default:
-            return FieldType::Unknown;
-    }
-}
-
 std::string Value::asString() const {
     switch (v_.index()) {
         case 1:
@@ -282,7 +265,7 @@ std::string Value::asString() const {
     }
 }
 
-double Value::asDouble() const {
+double Value::convertToDouble() const {
     switch (v_.index()) {
         case 1:
             return static_cast<double>(std::get<1>(v_));
@@ -303,7 +286,7 @@ double Value::asDouble() const {
     }
 }
 
-std::int64_t Value::asInt() const {
+std::int64_t Value::convertToInt() const {
     if (v_.index() == 1)
         return std::get<1>(v_);
     double d = asDouble();
@@ -312,7 +295,7 @@ std::int64_t Value::asInt() const {
     return std::llround(d);
 }
 
-DateTime Value::asDateTime() const {
+DateTime Value::convertToDateTime() const {
     switch (v_.index()) {
         case 1:
             return DateTime{static_cast<double>(std::get<1>(v_))};

@@ -46,16 +46,39 @@ public:
     Value(const char* v) : v_(std::string(v)) {}
     Value(Blob v) : v_(std::move(v)) {}
 
-    FieldType type() const;
+    // The alternatives are declared in FieldType's order.
+    FieldType type() const { return static_cast<FieldType>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
+
+    // In-place writes for the fetch path: a held text keeps its buffer.
+    void setNull() { v_.emplace<std::monostate>(); }
+    void setInt(std::int64_t v) { set(v); }
+    void setDouble(double v) { set(v); }
+    void setDateTime(DateTime v) { set(v); }
+    void setText(const char* p, std::size_t n) {
+        // A heap buffer is reused; a short text is built in place, cheaper than the library's assign.
+        if (auto* s = std::get_if<std::string>(&v_); s && s->capacity() > std::string().capacity())
+            s->assign(p, n);
+        else
+            v_.emplace<std::string>(p, n);
+    }
 
     // Conversions as the dataset reads fields: numbers in plain decimal text (no group
     // separator), text parsed as a number when it is one, dates as their day count.
     // Null gives 0, "" or a zero date. Impossible conversions throw DatabaseError.
     std::string asString() const;
-    double asDouble() const;
-    std::int64_t asInt() const;
-    DateTime asDateTime() const;
+    double asDouble() const {
+        const double* d = std::get_if<double>(&v_);
+        return d ? *d : convertToDouble();
+    }
+    std::int64_t asInt() const {
+        const std::int64_t* i = std::get_if<std::int64_t>(&v_);
+        return i ? *i : convertToInt();
+    }
+    DateTime asDateTime() const {
+        const DateTime* d = std::get_if<DateTime>(&v_);
+        return d ? *d : convertToDateTime();
+    }
     const Blob& asBlob() const;
 
     // The value converted to a field's type; null stays null.
@@ -66,8 +89,24 @@ public:
     const auto& raw() const { return v_; }
 
 private:
+    template <class T>
+    void set(T v) {
+        if (T* held = std::get_if<T>(&v_))
+            *held = v;
+        else
+            v_.template emplace<T>(v);
+    }
+    double convertToDouble() const;
+    std::int64_t convertToInt() const;
+    DateTime convertToDateTime() const;
+
     std::variant<std::monostate, std::int64_t, double, std::string, DateTime, Blob> v_;
 };
+
+static_assert(static_cast<int>(FieldType::Blob) == 5, "Value::type() maps the variant's index");
+
+// The value of a field without a current row.
+inline const Value kNullValue;
 
 // Plain decimal text of a double: no exponent, no trailing zeros ("1234.5", "10", "-0.25").
 std::string formatNumber(double v);

@@ -103,32 +103,46 @@ db::Value SqliteConnection::Impl::sessionSetting(const std::string& name) const 
 
 // Oracle sequences ignore rollbacks: the connection remembers the highest number it handed out.
 long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
-    std::string name = db::upperAscii(sequence);
+    sequenceKey.assign(sequence);
+    for (char& ch : sequenceKey)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - ('a' - 'A'));
+    const std::string& name = sequenceKey;
     sqlite3* db = core->db;
-    if (!sequenceRead &&
-        sqlite3_prepare_v3(db, "SELECT LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1", -1,
-                           SQLITE_PREPARE_PERSISTENT, &sequenceRead, nullptr) != SQLITE_OK)
-        throw unknownSequence(name);
-    sqlite3_bind_text(sequenceRead, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(sequenceRead) != SQLITE_ROW) {
+    auto found = sequences.find(name);
+    Sequence* seq = found == sequences.end() ? nullptr : &found->second;
+    long long rowid, last, step;
+    if (seq && seq->transaction == transactions && seq->changes == sqlite3_total_changes64(db) &&
+        !sqlite3_get_autocommit(db)) {
+        rowid = seq->rowid, last = seq->last, step = seq->step;
+    } else {
+        if (!sequenceRead &&
+            sqlite3_prepare_v3(db,
+                               "SELECT ROWID, LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1",
+                               -1, SQLITE_PREPARE_PERSISTENT, &sequenceRead, nullptr) != SQLITE_OK)
+            throw unknownSequence(name);
+        sqlite3_bind_text(sequenceRead, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (sqlite3_step(sequenceRead) != SQLITE_ROW) {
+            sqlite3_reset(sequenceRead);
+            throw unknownSequence(name);
+        }
+        rowid = sqlite3_column_int64(sequenceRead, 0);
+        last = sqlite3_column_int64(sequenceRead, 1);
+        step = sqlite3_column_int64(sequenceRead, 2);
         sqlite3_reset(sequenceRead);
-        throw unknownSequence(name);
+        if (step == 0)
+            step = 1;
     }
-    long long last = sqlite3_column_int64(sequenceRead, 0), step = sqlite3_column_int64(sequenceRead, 1);
-    sqlite3_reset(sequenceRead);
-    if (step == 0)
-        step = 1;
-    auto high = sequenceHigh.find(name);
-    if (high != sequenceHigh.end())
-        last = step > 0 ? std::max(last, high->second) : std::min(last, high->second);
+    if (seq && seq->handedOut)
+        last = step > 0 ? std::max(last, seq->high) : std::min(last, seq->high);
     long long next = last + step;
     if (!sequenceWrite) {
-        int rc = sqlite3_prepare_v3(db, "UPDATE SEQUENCE_VALUES SET LAST_VALUE = ?2 WHERE NAME = ?1", -1,
+        int rc = sqlite3_prepare_v3(db, "UPDATE SEQUENCE_VALUES SET LAST_VALUE = ?2 WHERE ROWID = ?1", -1,
                                     SQLITE_PREPARE_PERSISTENT, &sequenceWrite, nullptr);
         if (rc != SQLITE_OK)
             core->fail(rc, SqlKind::Update);
     }
-    sqlite3_bind_text(sequenceWrite, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(sequenceWrite, 1, rowid);
     sqlite3_bind_int64(sequenceWrite, 2, next);
     int rc = sqlite3_step(sequenceWrite);
     if (rc != SQLITE_DONE) {
@@ -137,18 +151,28 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
         core->fail(f, SqlKind::Update);
     }
     sqlite3_reset(sequenceWrite);
-    sequenceHigh[name] = next;
-    sequenceCurrent[name] = next;
+    if (seq && sqlite3_changes64(db) == 0) {
+        // The trusted row is gone (a rolled-back savepoint had made it): read it again.
+        seq->changes = -1;
+        return nextValue(std::string(name));
+    }
+    if (!seq)
+        seq = &sequences[name];
+    seq->handedOut = true;
+    seq->high = seq->current = next;
+    seq->rowid = rowid, seq->last = next, seq->step = step;
+    seq->transaction = transactions;
+    seq->changes = sqlite3_total_changes64(db);
     return next;
 }
 
 long long SqliteConnection::Impl::currentValue(const std::string& sequence) {
     std::string name = db::upperAscii(sequence);
-    auto it = sequenceCurrent.find(name);
-    if (it == sequenceCurrent.end())
+    auto it = sequences.find(name);
+    if (it == sequences.end() || !it->second.handedOut)
         throw db::DatabaseError("ORA-08002: sequence " + name + ".CURRVAL is not yet defined in this session",
                                 8002);
-    return it->second;
+    return it->second.current;
 }
 
 std::vector<db::ProcedureParam> SqliteConnection::Impl::procedureParams(const std::string& name) const {
@@ -183,6 +207,16 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     if (path != ":memory:" && !path.empty())
         core.execRaw("PRAGMA journal_mode = WAL");
     registerOracleFunctions(c->db_, *c->impl_);
+    // Each commit or rollback ends what the sequences may trust of their rows.
+    auto ended = [](void* impl) { ++static_cast<Impl*>(impl)->transactions; };
+    sqlite3_commit_hook(
+        c->db_,
+        [](void* impl) {
+            ++static_cast<Impl*>(impl)->transactions;
+            return 0;
+        },
+        c->impl_.get());
+    sqlite3_rollback_hook(c->db_, ended, c->impl_.get());
     return c;
 }
 

@@ -62,7 +62,19 @@ struct SqliteConnection::Impl final : OracleSession, RoutineCatalog {
     std::map<std::string, db::Value> session;
     std::unordered_map<std::string, std::shared_ptr<CachedStatement>> cache;
     std::unordered_map<std::string, std::shared_ptr<StatementPool>> pools;
-    std::map<std::string, long long> sequenceHigh, sequenceCurrent;
+    struct Sequence {
+        bool handedOut = false;  // high and current are set
+        long long high = 0;      // the highest number handed out (rollbacks do not take it back)
+        long long current = 0;   // CURRVAL
+        // The row as this connection last wrote it, trusted while its write transaction lasts and it
+        // made no other change: nobody else can write before it ends.
+        long long rowid = 0, last = 0, step = 0;
+        unsigned long long transaction = 0;
+        long long changes = -1;
+    };
+    std::unordered_map<std::string, Sequence> sequences;  // by upper-case name
+    std::string sequenceKey;                              // reused for the look-up
+    unsigned long long transactions = 0;                  // commits and rollbacks so far
     sqlite3_stmt* sequenceRead = nullptr;
     sqlite3_stmt* sequenceWrite = nullptr;
 
@@ -93,5 +105,8 @@ void bindValue(sqlite3_stmt* st, int position, const db::Value& v);
 // Names and field types of the statement's columns, into the pool (once per pool).
 void describeColumns(StatementPool& pool, sqlite3_stmt* st);
 db::Value columnValue(sqlite3_stmt* st, int i, bool isDate);
+// The fetch path's read, in place: a number converted to type as Value::convertedTo would (Unknown: as
+// stored). True when the value is null or of type.
+bool readCell(sqlite3_stmt* st, int i, db::FieldType type, db::Value& out);
 
 }  // namespace server

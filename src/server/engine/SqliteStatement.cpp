@@ -1,5 +1,6 @@
 // Statements of the embedded engine: one pooled SQLite statement, or the parts of a block.
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 #include "server/engine/SqliteInternals.h"
@@ -93,8 +94,21 @@ public:
             throw db::DatabaseError("ORA-01002: fetch out of sequence", 1002);
         const auto& isDate = pool_->isDate;
         for (int i = 0, n = columnCount(); i < n; ++i)
-            out[i] = columnValue(st_, i, isDate[i]);
+            readCell(st_, i,
+                     isDate[static_cast<std::size_t>(i)] ? db::FieldType::DateTime : db::FieldType::Unknown,
+                     out[i]);
     }
+
+    bool readRowAs(db::Value* out, const db::FieldType* types) const override {
+        if (!onRow_)
+            throw db::DatabaseError("ORA-01002: fetch out of sequence", 1002);
+        bool all = true;
+        for (int i = 0, n = columnCount(); i < n; ++i)
+            all &= readCell(st_, i, types[i], out[i]);
+        return all;
+    }
+
+    bool reusable() const override { return core_->alive; }
 
     long long rowsAffected() const override { return changes_; }
 
@@ -366,6 +380,50 @@ db::Value columnValue(sqlite3_stmt* st, int i, bool isDate) {
         }
         default:
             return db::Value();
+    }
+}
+
+bool readCell(sqlite3_stmt* st, int i, db::FieldType type, db::Value& out) {
+    // One API call a cell: the column's value object is read directly. It is "unprotected", which only
+    // matters to a connection shared between threads; a session belongs to one (SQLITE_OPEN_NOMUTEX).
+    using T = db::FieldType;
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t n = sqlite3_value_int64(v);
+            if (type == T::DateTime)
+                out.setDateTime(db::DateTime{static_cast<double>(n)});
+            else if (type == T::Number)
+                out.setDouble(static_cast<double>(n));
+            else
+                out.setInt(n);
+            return type == T::Integer || type == T::Number || type == T::DateTime;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            if (type == T::DateTime) {
+                out.setDateTime(db::DateTime{d});
+            } else if (type == T::Integer && std::fabs(d) < 9.2e18) {
+                out.setInt(std::llround(d));  // as Value::asInt rounds
+            } else {
+                out.setDouble(d);
+                return type == T::Number;
+            }
+            return true;
+        }
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            out.setText(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+            return type == T::Text;
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            out = db::Value(db::Blob(p, p + sqlite3_value_bytes(v)));
+            return type == T::Blob;
+        }
+        default:
+            out.setNull();
+            return true;
     }
 }
 
