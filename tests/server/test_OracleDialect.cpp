@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DELETE VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO", "DELETE FROM INCONSISTENCIA_CONTABILIZACAO"},
         Case{"delete velta_fin.t where a = 1", "delete FROM t where a = 1"},
         Case{"DELETE FROM VELTA_FIN.T X WHERE X.A = 1", "DELETE FROM T AS X WHERE X.A = 1"},
-        Case{"UPDATE VELTA_FIN.T X SET X.A = 1", "UPDATE T AS X SET X.A = 1"},
+        Case{"UPDATE VELTA_FIN.T X SET X.A = 1", "UPDATE T AS X SET A = 1"},
+        Case{"UPDATE T X SET X.A = X.B + 1, B = (SELECT MAX(Y.C) FROM U Y), X.C = 2 WHERE X.D = 1",
+             "UPDATE T AS X SET A = X.B + 1, B = (SELECT MAX(Y.C) FROM U Y), C = 2 WHERE X.D = 1"},
         Case{"SELECT A FROM T MINUS SELECT A FROM U", "SELECT A FROM T EXCEPT SELECT A FROM U"},
         Case{"SELECT A FROM T WHERE B ^= 1 FOR UPDATE NOWAIT", "SELECT A FROM T WHERE B <> 1"},
         Case{"SELECT A / B, A/2/C FROM T", "SELECT A * 1.0 / B, A * 1.0/2 * 1.0/C FROM T"},
@@ -119,21 +121,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Rownum, Translates,
-    ::testing::Values(Case{"SELECT * FROM (SELECT X FROM T ORDER BY X DESC) WHERE ROWNUM = 1",
-                           "SELECT * FROM (SELECT X FROM T ORDER BY X DESC NULLS FIRST) LIMIT 1"},
-                      Case{"SELECT X FROM T WHERE rownum <= 10 AND Y = 1 ORDER BY X",
-                           "SELECT X FROM T WHERE Y = 1 ORDER BY X NULLS LAST LIMIT 10"},
-                      Case{"SELECT X FROM T WHERE Y BETWEEN 1 AND 2 AND ROWNUM < 5",
-                           "SELECT X FROM T WHERE Y BETWEEN 1 AND 2 LIMIT 4"},
-                      Case{"SELECT X FROM T WHERE ROWNUM = 2", "SELECT X FROM T LIMIT 0"},
-                      Case{"SELECT X FROM T WHERE ROWNUM <= :N",
-                           "SELECT X FROM T LIMIT MAX(CAST(?1 AS INTEGER), 0)"},
-                      Case{"SELECT ROWNUM + 1 L, COUNT(1) OVER() + 2 T FROM T",
-                           "SELECT ROW_NUMBER() OVER () + 1 L, COUNT(1) OVER() + 2 T FROM T"},
-                      Case{"SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X AND ROWNUM = 1)",
-                           "SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X LIMIT 1)"},
-                      Case{"SELECT A FROM T WHERE ROWNUM = 1 UNION ALL SELECT B FROM U",
-                           "SELECT * FROM (SELECT A FROM T LIMIT 1) UNION ALL SELECT B FROM U"}));
+    ::testing::Values(
+        Case{"SELECT * FROM (SELECT X FROM T ORDER BY X DESC) WHERE ROWNUM = 1",
+             "SELECT * FROM (SELECT X FROM T ORDER BY X DESC NULLS FIRST) LIMIT 1"},
+        Case{"SELECT X FROM T WHERE rownum <= 10 AND Y = 1 ORDER BY X",
+             "SELECT X FROM (SELECT * FROM T WHERE Y = 1 LIMIT 10 OFFSET 0) T ORDER BY X NULLS LAST"},
+        Case{"SELECT X FROM T WHERE Y BETWEEN 1 AND 2 AND ROWNUM < 5",
+             "SELECT X FROM T WHERE Y BETWEEN 1 AND 2 LIMIT 4"},
+        Case{"SELECT X FROM T WHERE ROWNUM = 2", "SELECT X FROM T LIMIT 0"},
+        Case{"SELECT X FROM T WHERE ROWNUM <= 2 AND ROWNUM < :N",
+             "SELECT X FROM T LIMIT MIN(2, MAX(CAST(CEIL(?1) AS INTEGER) - 1, 0))"},
+        Case{"SELECT X FROM T WHERE ROWNUM <= :N", "SELECT X FROM T LIMIT MAX(CAST(?1 AS INTEGER), 0)"},
+        Case{"SELECT ROWNUM + 1 L, COUNT(1) OVER() + 2 T FROM T",
+             "SELECT ROW_NUMBER() OVER () + 1 L, COUNT(1) OVER() + 2 T FROM T"},
+        Case{"SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X AND ROWNUM = 1)",
+             "SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X LIMIT 1 OFFSET 0)"},
+        Case{"SELECT A FROM T WHERE ROWNUM = 1 UNION ALL SELECT B FROM U",
+             "SELECT * FROM (SELECT A FROM T LIMIT 1 OFFSET 0) UNION ALL SELECT B FROM U"},
+        // numbered before grouping, aggregates, DISTINCT, analytic functions and ORDER BY
+        Case{"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) WHERE ROWNUM = 1",
+             "SELECT COUNT(*) FROM (SELECT * FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) LIMIT 1 "
+             "OFFSET 0)"},
+        Case{"SELECT G, SUM(X) FROM VELTA_FIN.T V WHERE V.Y = 1 AND ROWNUM <= 3 GROUP BY G",
+             "SELECT G, SUM(X) FROM (SELECT * FROM T V WHERE V.Y = 1 LIMIT 3 OFFSET 0) V GROUP BY G"},
+        Case{"SELECT DISTINCT X FROM T WHERE ROWNUM < 3",
+             "SELECT DISTINCT X FROM (SELECT * FROM T LIMIT 2 OFFSET 0) T"},
+        Case{"SELECT X, COUNT(1) OVER () N FROM T WHERE ROWNUM <= :N",
+             "SELECT X, COUNT(1) OVER () N FROM (SELECT * FROM T LIMIT MAX(CAST(?1 AS INTEGER), 0) OFFSET 0) "
+             "T"},
+        Case{
+            "SELECT A FROM T UNION SELECT B FROM U WHERE ROWNUM = 1 ORDER BY 1",
+            "SELECT A FROM T UNION SELECT * FROM (SELECT B FROM U LIMIT 1 OFFSET 0) ORDER BY 1 NULLS LAST"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Concatenation, Translates,
@@ -206,6 +224,10 @@ TEST(OracleDialect, UntranslatableTextFailsWithOracleCode) {
         {"SELECT X FROM T WHERE ROWNUM > 1", 3001},       // no LIMIT meaning
         {"SELECT X FROM T WHERE A = 1 OR ROWNUM = 1", 3001},
         {"SELECT X FROM T ORDER BY ROWNUM", 3001},
+        {"SELECT ROWNUM, COUNT(*) FROM T", 937},  // ROWNUM is no group expression
+        {"SELECT G, ROWNUM FROM T GROUP BY G", 979},
+        {"SELECT SUM(ROWNUM) FROM T", 3001},
+        {"SELECT COUNT(*) FROM T JOIN U ON U.A = T.A WHERE ROWNUM = 1", 3001},
         {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", 911},  // SQLite would drop the second
         {"SELECT 'abc FROM DUAL", 1756},
         {"SELECT \"abc FROM DUAL", 1740},

@@ -143,6 +143,28 @@ Tokens rewriteDmlForms(Tokens t) {
         if (a > nameAt && t[a].kind == K::Word && !isKeyword(t[a]) && !isWord(t[a], "WHERE"))
             t.insert(t.begin() + static_cast<long>(a), token(K::Word, "AS"));
     }
+    if (isWord(t[0], "UPDATE")) {
+        // SQLite names an assigned column bare: Oracle's "SET X.A = 1" is "SET A = 1".
+        std::vector<long> m = matchParens(t);
+        std::size_t i = 1;
+        while (i < t.size() && !isWord(t[i], "SET"))
+            i = isOp(t[i], "(") ? static_cast<std::size_t>(m[i]) + 1 : i + 1;
+        bool target = true;
+        for (++i; i + 3 < t.size() && !isWord(t[i], "WHERE") && !isWord(t[i], "RETURNING"); ++i) {
+            if (isOp(t[i], "(")) {
+                i = static_cast<std::size_t>(m[i]);
+            } else if (isOp(t[i], ",")) {
+                target = true;
+                continue;
+            } else if (target && isName(t[i]) && isOp(t[i + 1], ".") && isName(t[i + 2]) &&
+                       isOp(t[i + 3], "=")) {
+                t[i + 2].lead = t[i].lead;
+                t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(i) + 2);
+                m = matchParens(t);
+            }
+            target = false;
+        }
+    }
     if (kindOf(t) == SqlKind::Select) {
         std::vector<long> m = matchParens(t);
         for (std::size_t i = 0; i + 1 < t.size(); ++i) {

@@ -1,4 +1,6 @@
-// ROWNUM: a row number in the select list, a LIMIT for the simple WHERE conditions.
+// ROWNUM: a row number in the select list, a LIMIT for the simple WHERE conditions. Oracle numbers the
+// rows as the FROM and WHERE give them, before grouping, aggregates, DISTINCT, analytic functions and
+// ORDER BY: in a block that has any of those the limit goes on its FROM item, not on its result.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -32,6 +34,7 @@ private:
 
     const Tokens& t_;
     std::vector<long> m_;
+    mutable int nesting_ = 0;  // parentheses around the block being emitted
 
     bool startsQuery(std::size_t b, std::size_t e) const {
         return b < e && (isWord(t_[b], "SELECT") || isWord(t_[b], "WITH"));
@@ -59,12 +62,14 @@ private:
     }
 
     void emitGroup(std::size_t open, Clause c, Tokens& out) const {
+        ++nesting_;
         out.push_back(t_[open]);
         if (startsQuery(open + 1, close(open)))
             emitQuery(open + 1, close(open), out);
         else
             emitRange(open + 1, close(open), c, out);
         out.push_back(t_[close(open)]);
+        --nesting_;
     }
 
     // An expression, or a statement other than a query: clauses are not tracked.
@@ -128,11 +133,22 @@ private:
             }
         }
         members.emplace_back(start, e);
+        // The ORDER BY after the last member orders the whole compound, not that member.
+        std::size_t orderAt = e;
+        if (members.size() > 1)
+            for (std::size_t k = members.back().first; k + 1 < e; ++k) {
+                if (isOp(t_[k], "("))
+                    k = close(k);
+                else if (isWord(t_[k], "ORDER") && isWord(t_[k + 1], "BY"))
+                    orderAt = k;
+            }
+        members.back().second = orderAt;
         for (std::size_t k = 0; k < members.size(); ++k) {
             emitSelect(members[k].first, members[k].second, members.size() > 1, out);
             if (k < ops.size())
                 out.insert(out.end(), t_.begin() + ops[k].first, t_.begin() + ops[k].second);
         }
+        emitClauses(orderAt, e, Clause::Order, out);
     }
 
     struct Term {
@@ -162,18 +178,152 @@ private:
         return {token(K::Word, "MAX(CAST(CEIL("), bind, token(K::Word, ") AS INTEGER) - 1, 0)")};
     }
 
-    void emitSelect(std::size_t b, std::size_t e, bool compound, Tokens& out) const {
-        std::size_t whereAt = e, whereEnd = e;
+    static bool isAggregate(const SqlToken& tk) {
+        static const std::set<std::string> kAggregates = {"AVG",
+                                                          "COUNT",
+                                                          "MAX",
+                                                          "MIN",
+                                                          "SUM",
+                                                          "STDDEV",
+                                                          "STDDEV_POP",
+                                                          "STDDEV_SAMP",
+                                                          "VARIANCE",
+                                                          "VAR_POP",
+                                                          "VAR_SAMP",
+                                                          "MEDIAN",
+                                                          "LISTAGG",
+                                                          "COLLECT",
+                                                          "CORR",
+                                                          "COVAR_POP",
+                                                          "COVAR_SAMP",
+                                                          "GROUPING",
+                                                          "GROUPING_ID",
+                                                          "PERCENTILE_CONT",
+                                                          "PERCENTILE_DISC",
+                                                          "XMLAGG",
+                                                          "APPROX_COUNT_DISTINCT"};
+        return tk.kind == K::Word && kAggregates.count(upper(tk.text)) > 0;
+    }
+
+    // A call of an aggregate at name (name '(' ... ')'), analytic when OVER follows (after KEEP (...)).
+    bool aggregateCall(std::size_t name, bool& analytic) const {
+        if (!isAggregate(t_[name]) || !isOp(t_[name + 1], "("))
+            return false;
+        std::size_t k = close(name + 1) + 1;
+        if (isWord(t_[k], "KEEP") && isOp(t_[k + 1], "("))
+            k = close(k + 1) + 1;
+        analytic = isWord(t_[k], "OVER");
+        return true;
+    }
+
+    // Calls fn(k, inAggregate) for the tokens of [b, e) outside nested queries.
+    template <class Fn>
+    void walk(std::size_t b, std::size_t e, bool inAggregate, Fn&& fn) const {
+        for (std::size_t k = b; k < e; ++k) {
+            if (isOp(t_[k], "(")) {
+                if (!startsQuery(k + 1, close(k))) {
+                    bool analytic = false;
+                    bool agg = k > b && aggregateCall(k - 1, analytic) && !analytic;
+                    walk(k + 1, close(k), inAggregate || agg, fn);
+                }
+                k = close(k);
+                continue;
+            }
+            fn(k, inAggregate);
+        }
+    }
+
+    struct Shape {
+        std::size_t fromAt, whereAt, whereEnd;
+        bool groupBy = false;
+        bool grouped = false;   // GROUP BY, HAVING or an aggregate: one row a group
+        bool reorders = false;  // grouped, DISTINCT, analytic or ORDER BY: rows are not given as numbered
+    };
+
+    Shape shapeOf(std::size_t b, std::size_t e) const {
+        Shape s{e, e, e};
         for (std::size_t k = b; k < e; ++k) {
             Clause c;
             if (isOp(t_[k], "(")) {
                 k = close(k);
+            } else if (isWord(t_[k], "FROM") && s.fromAt == e) {
+                s.fromAt = k;
             } else if (isWord(t_[k], "WHERE")) {
-                whereAt = k;
-            } else if (whereAt < e && whereEnd == e && clauseOf(t_[k], c)) {
-                whereEnd = k;
+                s.whereAt = k;
+            } else if (isWord(t_[k], "GROUP") && isWord(t_[k + 1], "BY")) {
+                s.groupBy = s.grouped = true;
+                if (s.whereAt < e && s.whereEnd == e)
+                    s.whereEnd = k;
+            } else if (s.whereAt < e && s.whereEnd == e && clauseOf(t_[k], c)) {
+                s.whereEnd = k;
             }
         }
+        walk(b, e, false, [&](std::size_t k, bool) {
+            const SqlToken& tk = t_[k];
+            bool analytic = false;
+            if (isWord(tk, "HAVING"))
+                s.grouped = true;
+            if (aggregateCall(k, analytic) && !analytic)
+                s.grouped = true;
+            if (isWord(tk, "DISTINCT") || isWord(tk, "UNIQUE") || isWord(tk, "OVER") || isWord(tk, "ORDER"))
+                s.reorders = true;
+        });
+        s.reorders = s.reorders || s.grouped;
+        return s;
+    }
+
+    // ROWNUM in the select list of a grouped block: Oracle refuses it outside an aggregate; inside one
+    // its value depends on the order the rows came in.
+    void checkGroupedRownum(std::size_t b, const Shape& s) const {
+        if (!s.grouped)
+            return;
+        walk(b, s.fromAt, false, [&](std::size_t k, bool inAggregate) {
+            if (!isWord(t_[k], "ROWNUM"))
+                return;
+            if (inAggregate)
+                unsupported("ROWNUM inside an aggregate");
+            if (s.groupBy)
+                oracleError(979, "not a GROUP BY expression");
+            oracleError(937, "not a single-group group function");
+        });
+    }
+
+    // The FROM item of a block that has a single one: [b, e) split into the item and its alias.
+    // False for a join or a list.
+    bool singleItem(std::size_t b, std::size_t e, std::size_t& itemEnd, Tokens& alias) const {
+        if (b >= e)
+            return false;
+        std::size_t k = b;
+        if (isOp(t_[k], "(")) {
+            k = close(k) + 1;
+        } else if (t_[k].kind == K::Word || t_[k].kind == K::Quoted) {
+            while (k + 2 < e && isOp(t_[k + 1], ".") &&
+                   (t_[k + 2].kind == K::Word || t_[k + 2].kind == K::Quoted))
+                k += 2;
+            ++k;
+        } else {
+            return false;
+        }
+        itemEnd = k;
+        if (k < e && isWord(t_[k], "AS"))
+            ++k;
+        if (k + 1 == e && isName(t_[k])) {
+            alias = {t_[k]};
+            return true;
+        }
+        if (k != e || isWord(t_[k - 1], "AS"))
+            return false;
+        if (!isOp(t_[b], "(")) {  // the table's own name qualifies its columns
+            alias = {t_[itemEnd - 1]};
+            alias[0].lead = " ";
+        }
+        return true;
+    }
+
+    void emitSelect(std::size_t b, std::size_t e, bool compound, Tokens& out) const {
+        const Shape shape = shapeOf(b, e);
+        checkGroupedRownum(b, shape);
+        const std::size_t whereAt = shape.whereAt, whereEnd = shape.whereEnd;
         std::vector<Term> terms;
         bool hasOr = false;
         if (whereAt < e) {
@@ -217,7 +367,48 @@ private:
         }
         if (hasOr)
             unsupported("ROWNUM in a WHERE that has OR");
+        Tokens limit{token(K::Word, "LIMIT")};
+        if (limits.size() == 1) {
+            append(limit, limits[0]);
+        } else {
+            append(limit, {token(K::Word, "MIN"), token(K::Op, "(", "")});
+            for (std::size_t k = 0; k < limits.size(); ++k) {
+                if (k > 0)
+                    limit.push_back(token(K::Op, ",", ""));
+                append(limit, limits[k]);
+            }
+            limit.push_back(token(K::Op, ")", ""));
+        }
+        // A subquery with only LIMIT may be merged into the query around it, which would then limit its
+        // own result (SQLite may pick any rows for a LIMIT without ORDER BY); OFFSET keeps it apart.
+        Tokens fenced = limit;
+        append(fenced, {token(K::Word, "OFFSET"), token(K::Number, "0")});
         Tokens body;
+        if (shape.reorders) {
+            // The rows are numbered before the block groups or orders them: the limit cuts its FROM item.
+            std::size_t itemEnd = 0;
+            Tokens alias;
+            if (shape.fromAt >= whereAt || !singleItem(shape.fromAt + 1, whereAt, itemEnd, alias))
+                unsupported("ROWNUM in the WHERE of a join that groups, aggregates or orders its rows");
+            emitClauses(b, shape.fromAt + 1, Clause::Other, body);
+            append(body, {token(K::Op, "("), token(K::Word, "SELECT", ""), token(K::Op, "*"),
+                          token(K::Word, "FROM")});
+            emitRange(shape.fromAt + 1, whereAt, Clause::From, body);
+            if (!kept.empty()) {
+                body.push_back(t_[whereAt]);
+                for (std::size_t k = 0; k < kept.size(); ++k) {
+                    if (k > 0)
+                        body.push_back(token(K::Word, "AND"));
+                    emitRange(kept[k].b, kept[k].e, Clause::Where, body);
+                }
+            }
+            append(body, fenced);
+            body.push_back(token(K::Op, ")", ""));
+            append(body, alias);
+            emitClauses(whereEnd, e, Clause::Other, body);
+            append(out, body);
+            return;
+        }
         emitClauses(b, whereAt, Clause::Other, body);
         if (!kept.empty()) {
             body.push_back(t_[whereAt]);
@@ -228,18 +419,7 @@ private:
             }
         }
         emitClauses(whereEnd, e, Clause::Where, body);
-        body.push_back(token(K::Word, "LIMIT"));
-        if (limits.size() == 1) {
-            append(body, limits[0]);
-        } else {
-            body.push_back(token(K::Word, "MIN("));
-            for (std::size_t k = 0; k < limits.size(); ++k) {
-                if (k > 0)
-                    body.push_back(token(K::Op, ",", ""));
-                append(body, limits[k]);
-            }
-            body.push_back(token(K::Op, ")", ""));
-        }
+        append(body, compound || nesting_ > 0 ? fenced : limit);
         if (compound) {  // a member of UNION cannot carry LIMIT itself
             std::string lead = body.front().lead;
             body.front().lead = "";

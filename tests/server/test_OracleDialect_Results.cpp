@@ -1,0 +1,245 @@
+// Each rewrite of the dialect checked by what the statement answers: a table of Oracle statements with
+// the result Oracle gives, worked out by hand from the rows below, including shapes that combine two
+// rewrites. Rows come in the order they were inserted, as a full scan of a freshly loaded heap table
+// gives them in Oracle; ROWNUM numbers them in that order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DatabaseError.h"
+#include "server/engine/SqliteConnection.h"
+
+using db::Value;
+using server::SqliteConnection;
+
+namespace {
+
+// NUMEROS, in this order:   X     G    D
+//                           3     a    05/03/2024
+//                           1     b    01/03/2024
+//                           null  a    null
+//                           5     b    10/03/2024
+//                           2     a    02/03/2024
+// PALAVRAS: (1, um), (2, dois), (3, null). Sequence SQ_TESTE stands at 10.
+const char* kFixture = R"(
+    CREATE TABLE DUAL (DUMMY VARCHAR2(1));
+    INSERT INTO DUAL VALUES ('X');
+    CREATE TABLE SEQUENCE_VALUES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL DEFAULT 0,
+                                  INCREMENT_BY INTEGER NOT NULL DEFAULT 1);
+    INSERT INTO SEQUENCE_VALUES VALUES ('SQ_TESTE', 10, 1);
+    CREATE TABLE NUMEROS (X NUMBER(5), G VARCHAR2(1), D DATE);
+    INSERT INTO NUMEROS VALUES (3, 'a', 45356), (1, 'b', 45352), (NULL, 'a', NULL), (5, 'b', 45361),
+                               (2, 'a', 45353);
+    CREATE TABLE PALAVRAS (ID NUMBER(5), P VARCHAR2(10));
+    INSERT INTO PALAVRAS VALUES (1, 'um'), (2, 'dois'), (3, NULL);
+)";
+
+// A statement, the query that shows its effect when it is DML (null: the statement's own rows), and
+// the rows: values joined by ", ", rows by "; ", NULL for null, numbers in plain decimal form.
+struct Case {
+    const char* sql;
+    const char* check;
+    const char* rows;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.sql;
+}
+
+std::string render(const Value& v) {
+    switch (v.type()) {
+        case db::FieldType::Unknown:
+            return "NULL";
+        case db::FieldType::Integer:
+        case db::FieldType::Number:
+            return db::formatNumber(v.asDouble());
+        case db::FieldType::DateTime:
+            return v.asDateTime().format("dd/mm/yyyy");
+        default:
+            return v.asString();
+    }
+}
+
+class Dialect : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        conn = SqliteConnection::open(":memory:", "tester");
+        conn->execNative(kFixture);
+        conn->setSessionValue("NLS_DATE_FORMAT", Value("DD/MM/YYYY"));
+        conn->registerFunction(
+            "VELTA.PKG_TESTE.DOBRO", 1,
+            [](SqliteConnection&, const std::vector<Value>& a) { return Value(a[0].asDouble() * 2); });
+        conn->registerFunction("VELTA.PKG_TESTE.SETE", 0,
+                               [](SqliteConnection&, const std::vector<Value>&) { return Value(7); });
+    }
+
+    std::string rows(const std::string& sql) {
+        auto st = conn->prepare(sql, db::parseParams(sql));
+        st->execute();
+        std::string out;
+        while (st->next()) {
+            if (!out.empty())
+                out += "; ";
+            for (int c = 0; c < st->columnCount(); ++c)
+                out += (c ? ", " : "") + render(st->value(c));
+        }
+        return out;
+    }
+
+    std::unique_ptr<SqliteConnection> conn;
+};
+
+TEST_P(Dialect, AnswersAsOracle) {
+    const Case& c = GetParam();
+    if (c.check) {
+        conn->exec(c.sql);
+        EXPECT_EQ(rows(c.check), c.rows) << c.sql;
+    } else {
+        EXPECT_EQ(rows(c.sql), c.rows) << c.sql;
+    }
+}
+
+// Tables of cases keep one case a line.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, Dialect, ::testing::Values(
+    Case{"SELECT COUNT(*) FROM VELTA_FIN.NUMEROS", nullptr, "5"},
+    Case{"SELECT N.X FROM VELTA.NUMEROS N WHERE N.X = 5", nullptr, "5"},
+    Case{"SELECT velta.pkg_teste.dobro(21) FROM DUAL", nullptr, "42"},
+    Case{"SELECT VELTA.PKG_TESTE.SETE + 1 FROM DUAL", nullptr, "8"},
+    Case{"SELECT VELTA_FIN.SQ_TESTE.NEXTVAL FROM DUAL", nullptr, "11"},
+    Case{"SELECT SQ_TESTE.NEXTVAL, SQ_TESTE.CURRVAL FROM DUAL", nullptr, "11, 11"},
+    Case{"SELECT TRUNC(SYSDATE) - TRUNC(SYSDATE) FROM DUAL", nullptr, "0"},
+    Case{"SELECT USER FROM DUAL", nullptr, "TESTER"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE G = ''", nullptr, "0"},
+    Case{"SELECT NVL('', 'vazio') FROM DUAL", nullptr, "vazio"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE X ^= 3", nullptr, "3"},
+    Case{"SELECT DATE '2024-03-05' - DATE '2024-03-01' FROM DUAL", nullptr, "4"},
+    // MINUS, and the nulls of its ORDER BY
+    Case{"SELECT X FROM NUMEROS MINUS SELECT X FROM NUMEROS WHERE X > 2 ORDER BY 1", nullptr, "1; 2; NULL"},
+    Case{"SELECT P FROM PALAVRAS MINUS SELECT P FROM PALAVRAS WHERE P = '' ORDER BY 1 DESC", nullptr, "NULL; um; dois"}));
+
+INSTANTIATE_TEST_SUITE_P(Statements, Dialect, ::testing::Values(
+    Case{"DELETE VELTA_FIN.NUMEROS WHERE X > 2", "SELECT COUNT(*) FROM NUMEROS", "3"},
+    Case{"DELETE NUMEROS N WHERE N.G = 'b'", "SELECT COUNT(*) FROM NUMEROS", "3"},
+    Case{"UPDATE VELTA_FIN.NUMEROS N SET N.X = N.X * 10 WHERE N.G = 'b'", "SELECT SUM(X) FROM NUMEROS", "65"},
+    Case{"SELECT X FROM NUMEROS WHERE X = 1 FOR UPDATE", nullptr, "1"},
+    Case{"UPDATE NUMEROS SET G = '' WHERE X = 1", "SELECT COUNT(*) FROM NUMEROS WHERE G IS NULL", "1"},
+    Case{"INSERT INTO VELTA_FIN.NUMEROS (X, G) VALUES (VELTA_FIN.SQ_TESTE.NEXTVAL, 'c')",
+         "SELECT X FROM NUMEROS WHERE G = 'c'", "11"},
+    // DELETE without FROM with date texts read in the session's format
+    Case{"DELETE NUMEROS WHERE D BETWEEN '01/03/2024' AND '05/03/2024'", "SELECT X FROM NUMEROS", "NULL; 5"},
+    Case{"UPDATE NUMEROS N SET N.X = N.X * 4 / 2 WHERE N.D < '02/03/2024'", "SELECT X FROM NUMEROS WHERE G = 'b'", "2; 5"}));
+
+INSTANTIATE_TEST_SUITE_P(OrderNulls, Dialect, ::testing::Values(
+    Case{"SELECT X FROM NUMEROS ORDER BY X", nullptr, "1; 2; 3; 5; NULL"},
+    Case{"SELECT X FROM NUMEROS ORDER BY X DESC", nullptr, "NULL; 5; 3; 2; 1"},
+    Case{"SELECT X FROM NUMEROS ORDER BY X NULLS FIRST", nullptr, "NULL; 1; 2; 3; 5"},
+    Case{"SELECT X FROM NUMEROS ORDER BY X DESC NULLS LAST", nullptr, "5; 3; 2; 1; NULL"},
+    Case{"SELECT G, X FROM NUMEROS ORDER BY G DESC, X", nullptr, "b, 1; b, 5; a, 2; a, 3; a, NULL"},
+    Case{"SELECT X, ROW_NUMBER() OVER (ORDER BY X DESC) R FROM NUMEROS ORDER BY R", nullptr,
+         "NULL, 1; 5, 2; 3, 3; 2, 4; 1, 5"}));
+
+INSTANTIATE_TEST_SUITE_P(Division, Dialect, ::testing::Values(
+    Case{"SELECT 7 / 2 FROM DUAL", nullptr, "3.5"},
+    Case{"SELECT -7 / 2 FROM DUAL", nullptr, "-3.5"},
+    Case{"SELECT 6 / 3 FROM DUAL", nullptr, "2"},
+    Case{"SELECT 1 / 4 * 2 FROM DUAL", nullptr, "0.5"},
+    Case{"SELECT X / 2 FROM NUMEROS WHERE X = 5", nullptr, "2.5"},
+    Case{"SELECT SUM(X) / COUNT(X) FROM NUMEROS", nullptr, "2.75"},
+    Case{"SELECT X FROM NUMEROS WHERE X / 2 > 1 ORDER BY X / 2 DESC", nullptr, "5; 3"}));
+
+INSTANTIATE_TEST_SUITE_P(DateTexts, Dialect, ::testing::Values(
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE D >= '02/03/2024'", nullptr, "3"},
+    Case{"SELECT X FROM NUMEROS WHERE D = '10/03/2024'", nullptr, "5"},
+    Case{"SELECT X FROM NUMEROS WHERE '05/03/2024' = D", nullptr, "3"},
+    Case{"SELECT X FROM NUMEROS WHERE D BETWEEN '01/03/2024' AND '05/03/2024' ORDER BY X", nullptr, "1; 2; 3"},
+    Case{"SELECT TO_CHAR(MIN(D), 'DD/MM/YYYY') FROM NUMEROS WHERE D > '01/03/2024'", nullptr, "02/03/2024"}));
+
+INSTANTIATE_TEST_SUITE_P(Concatenation, Dialect, ::testing::Values(
+    Case{"SELECT 'a' || NULL || 'b' FROM DUAL", nullptr, "ab"},
+    Case{"SELECT G || X FROM NUMEROS WHERE X = 3", nullptr, "a3"},
+    Case{"SELECT X || '' FROM NUMEROS WHERE X IS NULL", nullptr, "NULL"},
+    Case{"SELECT 1 + 2 || 3 FROM DUAL", nullptr, "33"},
+    Case{"SELECT '1' || 2 + 3 FROM DUAL", nullptr, "15"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE G || '' = 'a'", nullptr, "3"},
+    // with division, names and the nulls of ORDER BY
+    Case{"SELECT 7 / 2 || 'x' FROM DUAL", nullptr, "3.5x"},
+    Case{"SELECT SQ_TESTE.NEXTVAL || '/' || USER FROM DUAL", nullptr, "11/TESTER"},
+    Case{"SELECT X || '-' || G FROM NUMEROS ORDER BY X DESC", nullptr, "-a; 5-b; 3-a; 2-a; 1-b"}));
+
+INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM < 3 AND G = 'a'", nullptr, "3; NULL"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM = 1", nullptr, "3"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM = 2", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM <= 3", nullptr, "3; 1"},
+    // numbered before aggregates, groups, DISTINCT, analytic functions and ORDER BY
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "2"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 10", nullptr, "5"},
+    Case{"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) WHERE ROWNUM = 1", nullptr, "1"},
+    Case{"SELECT SUM(X) FROM NUMEROS WHERE ROWNUM <= 3", nullptr, "4"},
+    Case{"SELECT COUNT(X) FROM NUMEROS WHERE ROWNUM < 4", nullptr, "2"},
+    Case{"SELECT COUNT(*) FROM NUMEROS N WHERE N.G = 'a' AND ROWNUM <= 2", nullptr, "2"},
+    Case{"SELECT G, COUNT(*) FROM NUMEROS WHERE ROWNUM <= 3 GROUP BY G ORDER BY G", nullptr, "a, 2; b, 1"},
+    Case{"SELECT G, COUNT(*) FROM NUMEROS WHERE ROWNUM <= 4 GROUP BY G HAVING COUNT(*) > 1 ORDER BY G", nullptr,
+         "a, 2; b, 2"},
+    Case{"SELECT DISTINCT G FROM NUMEROS WHERE ROWNUM <= 1", nullptr, "a"},
+    Case{"SELECT X, COUNT(*) OVER () N FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "3, 2; 1, 2"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 3 ORDER BY X", nullptr, "1; 3; NULL"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 3 ORDER BY X DESC", nullptr, "NULL; 3; 1"},
+    Case{"SELECT ROWNUM, X FROM NUMEROS WHERE ROWNUM <= 3 ORDER BY X", nullptr, "2, 1; 1, 3; 3, NULL"},
+    // nested views: each block numbers its own rows
+    Case{"SELECT * FROM (SELECT X FROM NUMEROS ORDER BY X DESC) WHERE ROWNUM <= 2", nullptr, "NULL; 5"},
+    Case{"SELECT * FROM (SELECT X FROM NUMEROS WHERE X IS NOT NULL ORDER BY X DESC) WHERE ROWNUM <= 2", nullptr,
+         "5; 3"},
+    Case{"SELECT COUNT(*) FROM (SELECT X FROM NUMEROS WHERE ROWNUM <= 2)", nullptr, "2"},
+    Case{"SELECT MAX(X) FROM (SELECT X FROM NUMEROS WHERE ROWNUM <= 4) WHERE ROWNUM <= 2", nullptr, "3"},
+    Case{"SELECT (SELECT COUNT(*) FROM NUMEROS M WHERE M.G = N.G AND ROWNUM <= 1) C FROM NUMEROS N WHERE N.X = 5",
+         nullptr, "1"},
+    // compound queries: a member numbers its rows, the last ORDER BY orders the whole
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 1 UNION ALL SELECT X FROM NUMEROS WHERE X = 5", nullptr, "3; 5"},
+    Case{"SELECT X FROM NUMEROS WHERE X > 1 UNION SELECT X FROM NUMEROS WHERE ROWNUM <= 2 ORDER BY 1", nullptr,
+         "1; 2; 3; 5"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 MINUS SELECT X FROM NUMEROS WHERE X = 1", nullptr, "3"},
+    // with the other rewrites
+    Case{"SELECT X / 2 FROM NUMEROS WHERE ROWNUM <= 2 ORDER BY 1", nullptr, "0.5; 1.5"},
+    Case{"SELECT G || COUNT(*) FROM NUMEROS WHERE ROWNUM <= 3 GROUP BY G ORDER BY 1", nullptr, "a2; b1"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE D > '01/03/2024' AND ROWNUM <= 2", nullptr, "2"},
+    Case{"DELETE NUMEROS WHERE X IN (SELECT X FROM NUMEROS WHERE ROWNUM <= 2)",
+         "SELECT X FROM NUMEROS", "NULL; 5; 2"}));
+// clang-format on
+
+// What Oracle refuses, or what the engine cannot answer as Oracle would: an Oracle-style error.
+TEST(DialectRefusals, FailWithOracleCodes) {
+    auto conn = SqliteConnection::open(":memory:", "tester");
+    conn->execNative(kFixture);
+    struct Refusal {
+        const char* sql;
+        int code;
+    };
+    const Refusal cases[] = {
+        {"SELECT ROWNUM, COUNT(*) FROM NUMEROS", 937},  // ROWNUM is no group expression
+        {"SELECT G, ROWNUM FROM NUMEROS GROUP BY G", 979},
+        {"SELECT G, ROWNUM + 1 FROM NUMEROS GROUP BY G", 979},
+        {"SELECT MAX(ROWNUM) FROM NUMEROS GROUP BY G", 3001},  // depends on the order rows come in
+        {"SELECT COUNT(*) FROM NUMEROS N JOIN PALAVRAS P ON P.ID = N.X WHERE ROWNUM <= 1", 3001},
+        {"SELECT N.X FROM NUMEROS N, PALAVRAS P WHERE P.ID = N.X AND ROWNUM <= 1 ORDER BY N.X", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM > 1", 3001},
+        {"SELECT X FROM NUMEROS WHERE X = 1 OR ROWNUM = 1", 3001},
+        {"SELECT X FROM NUMEROS ORDER BY ROWNUM", 3001},
+        {"SELECT G FROM NUMEROS GROUP BY G, ROWNUM", 3001},
+    };
+    for (const Refusal& r : cases) {
+        int code = 0;
+        try {
+            conn->scalar(r.sql);
+        } catch (const db::DatabaseError& e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, r.code) << r.sql;
+    }
+}
+
+}  // namespace
