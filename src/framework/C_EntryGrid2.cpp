@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
 
 #include "db/Query.h"
@@ -12,9 +13,12 @@
 #include "framework/C_FiltroGlobal.h"
 #include "framework/Permissoes.h"
 #include "framework/ToolBar.h"
+#include "framework/U_Listagem.h"
+#include "framework/U_Listagem5.h"
 #include "ui/DatasetModel.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
+#include "ui/LibraryApplication.h"
 
 namespace {
 
@@ -310,10 +314,24 @@ void TF_EntryGrid2::LigaCliqueTitulo(ui::TDBGrid* grid) {
 }
 
 void TF_EntryGrid2::B_PrintClick() {
-    if (!Grid && !cxGridTV && !cxGridBandTV)
+    ui::LibraryApplication* dono = ui::LibraryApplication::instance();
+    std::unique_ptr<TF_Relatorio_Default> relatorio;
+    if (Grid) {
+        auto listagem = std::make_unique<TF_Listagem>(dono);
+        listagem->CriaRelatorio(Grid);
+        relatorio = std::move(listagem);
+    } else if (cxGridTV || cxGridBandTV) {
+        auto listagem = std::make_unique<TF_Listagem5>(dono);
+        if (cxGridTV)
+            listagem->CriaRelatorio(cxGridTV, TF_Listagem5::TipoGrade::TableView);
+        else
+            listagem->CriaRelatorio(cxGridBandTV, TF_Listagem5::TipoGrade::BandedTableView);
+        relatorio = std::move(listagem);
+    } else {
         return;
-    throw std::runtime_error(
-        "A listagem de conferência ainda não está disponível nesta versão da biblioteca.");
+    }
+    relatorio->QRLabel1->text = QStringLiteral("Listagem ") + windowTitle();
+    relatorio->Preview(this);
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {

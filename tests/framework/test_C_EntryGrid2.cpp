@@ -12,10 +12,13 @@
 #include "db/UpdateSql.h"
 #include "framework/C_EntryGrid2.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/U_Relatorio_Default.h"
 #include "support/SessionDb.h"
 #include "ui/DataSource.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/LibraryApplication.h"
+#include "ui/ReportPreview.h"
 
 namespace {
 
@@ -264,14 +267,69 @@ TEST_F(EntryGrid2, AtualizaValueFieldsReloadsTheCurrentRow) {
     EXPECT_EQ(form->Q.state(), db::DatasetState::Browse);
 }
 
-TEST_F(EntryGrid2, NewThroughTheMenuReopensTheListAndPrintWaitsForItsGrid) {
+// Print previews the listing of the first grid set (its kind picks the family and which columns print)
+// titled after the form, then frees it; with no grid set nothing is shown.
+TEST_F(EntryGrid2, NewThroughTheMenuReopensTheListAndPrintPreviewsItsGrid) {
     mostra();
     form->Novo1->Click();
     EXPECT_EQ(codigos(), "1;2;3;9;");
+    form->setWindowTitle(QStringLiteral("Bancos"));
+    form->grdBancos->setColumnHidden(1, true);
+    ui::TDBGrid outra;
+    outra.setDataSource(&form->DS);
+    outra.model()->setColumns({{"NOME BANCO", QStringLiteral("Outra")}});
+    ui::LibraryApplication app;
     ui::ScriptedDialogs dialogs;
-    form->B_PrintClick();  // no grid chosen: nothing happens
-    form->Grid = form->grdBancos;
-    EXPECT_THROW(form->B_PrintClick(), std::runtime_error);
+    struct Case {
+        const char* nome;
+        ui::TDBGrid *grid, *tv, *banda;
+        const char* classe;  // empty: no preview
+        QStringList titulos;
+    };
+    const QStringList visivel = {"CODIGO_BANCO"}, todas = {"CODIGO_BANCO", "NOME BANCO"};
+    const Case cases[] = {
+        {"none", nullptr, nullptr, nullptr, "", {}},
+        {"Grid first", form->grdBancos, &outra, &outra, "F_Listagem", visivel},
+        {"table view", nullptr, form->grdBancos, &outra, "F_Listagem5", todas},
+        {"banded view", nullptr, nullptr, form->grdBancos, "F_Listagem5", visivel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        form->Grid = c.grid;
+        form->cxGridTV = c.tv;
+        form->cxGridBandTV = c.banda;
+        QString visto;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* preview = dynamic_cast<ui::ReportPreview*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            auto* relatorio = app.findChild<TF_Relatorio_Default*>();
+            if (!relatorio) {
+                ADD_FAILURE() << "the listing is not owned by the application object";
+            } else {
+                visto = relatorio->objectName();
+                EXPECT_EQ(relatorio->QRLabel1->text, QStringLiteral("Listagem Bancos"));
+                QStringList titulos;
+                for (const auto& e : relatorio->Relatorio.columnHeader.elements())
+                    titulos << static_cast<const ui::ReportLabel&>(*e).text;
+                EXPECT_EQ(titulos, c.titulos);
+            }
+            EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(preview->pageCount(), 1);
+            preview->B_Fechar->click();
+        });
+        QTimer escape;  // a regression must not hang the suite
+        escape.setSingleShot(true);
+        QObject::connect(&escape, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->hide();
+        });
+        escape.start(10000);
+        form->B_PrintClick();
+        EXPECT_EQ(visto, QString::fromUtf8(c.classe));
+        EXPECT_EQ(app.findChild<TF_Relatorio_Default*>(), nullptr) << "freed after the preview";
+        QApplication::processEvents();  // the unused single shot of the case without a preview
+    }
 }
 
 TEST_F(EntryGrid2, EnterMovesTheFocusOn) {
