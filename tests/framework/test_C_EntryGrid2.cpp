@@ -245,8 +245,9 @@ TEST_F(EntryGrid2, TheFilterButtonShowsTheDialog) {
         form->B_Filtro->click();
         EXPECT_EQ(codigos(), c.codigos);
         EXPECT_EQ(form->ULTIMO_CRITERIO_Filtro, c.ok ? QStringLiteral("\"CODIGO_BANCO\" >= 2") : QString());
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(form->Q.sqlText(), antes);
+        }
     }
 }
 
