@@ -182,14 +182,39 @@ long long Query::execSql() {
 
 // ---- fields
 
+Field* Query::lookupField(const std::string& fieldName) const {
+    if (fieldsByName_.empty()) {
+        // Few fields: compared in place, nothing hashed or copied.
+        for (const auto& f : fieldStore_)
+            if (sameAscii(f->name_, fieldName))
+                return f.get();
+        return nullptr;
+    }
+    char buf[64];  // upper-cased on the stack
+    const std::size_t n = fieldName.size();
+    if (n > sizeof buf) {
+        auto it = fieldsByName_.find(upperAscii(fieldName));
+        return it != fieldsByName_.end() ? it->second : nullptr;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = fieldName[i];
+        buf[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    }
+    auto it = fieldsByName_.find(std::string_view(buf, n));
+    return it != fieldsByName_.end() ? it->second : nullptr;
+}
+
 Field& Query::declareField(const std::string& fieldName) {
-    const std::string key = upperAscii(fieldName);
-    auto it = fieldsByName_.find(key);
-    if (it != fieldsByName_.end())
-        return *it->second;
+    if (Field* f = lookupField(fieldName))
+        return *f;
     fieldStore_.push_back(std::unique_ptr<Field>(new Field(this, this, fieldName)));
     Field* f = fieldStore_.back().get();
-    fieldsByName_.emplace(key, f);
+    constexpr std::size_t kLinear = 8;  // beyond this many fields, a look-up hashes
+    if (!fieldsByName_.empty())
+        fieldsByName_.emplace(upperAscii(fieldName), f);
+    else if (fieldStore_.size() > kLinear)
+        for (const auto& g : fieldStore_)
+            fieldsByName_.emplace(upperAscii(g->name_), g.get());
     return *f;
 }
 
@@ -198,19 +223,8 @@ void Query::setFieldType(const std::string& fieldName, FieldType type) {
 }
 
 Field* Query::findField(const std::string& fieldName) const {
-    // Upper-cased on the stack: a lookup by name allocates nothing.
-    char buf[64];
-    const std::size_t n = fieldName.size();
-    if (n > sizeof buf) {
-        auto it = fieldsByName_.find(upperAscii(fieldName));
-        return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = fieldName[i];
-        buf[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-    }
-    auto it = fieldsByName_.find(std::string_view(buf, n));
-    return it != fieldsByName_.end() && it->second->index_ >= 0 ? it->second : nullptr;
+    Field* f = lookupField(fieldName);
+    return f && f->index_ >= 0 ? f : nullptr;
 }
 
 Field& Query::field(const std::string& fieldName) const {

@@ -167,6 +167,7 @@ private:
     void checkCanModify() const;
     void ensureParams();
     void textChanged();
+    Field* lookupField(const std::string& fieldName) const;  // any field made, in the result or not
     void bindParams(Statement& st);
     void buildFields(const Statement& st, bool sameStatement);
     void fetchRows(Statement& st);
@@ -218,7 +219,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // By upper-cased name; looked up without building a key string.
+    // By upper-cased name once there are many fields; looked up without building a key string.
     std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> fieldsByName_;
     std::vector<Field*> fields_;  // columns of the open result
 

@@ -24,6 +24,8 @@ int SqlParams::indexOf(const std::string& name) const {
 
 SqlParams parseParams(const std::string& sql) {
     SqlParams out;
+    if (sql.find(':') == std::string::npos)
+        return out;
     const std::size_t n = sql.size();
     std::size_t i = 0;
     while (i < n) {

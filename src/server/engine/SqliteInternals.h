@@ -101,7 +101,8 @@ std::unique_ptr<db::Statement> makeStatement(const std::shared_ptr<SqliteCore>& 
                                              const std::shared_ptr<CachedStatement>& cached,
                                              SqliteConnection::Impl& impl);
 
-void bindValue(sqlite3_stmt* st, int position, const db::Value& v);
+// text: SQLITE_STATIC when v outlives the statement's use of it, else SQLITE_TRANSIENT (copied).
+void bindValue(sqlite3_stmt* st, int position, const db::Value& v, sqlite3_destructor_type text);
 // Names and field types of the statement's columns, into the pool (once per pool).
 void describeColumns(StatementPool& pool, sqlite3_stmt* st);
 db::Value columnValue(sqlite3_stmt* st, int i, bool isDate);

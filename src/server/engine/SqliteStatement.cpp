@@ -30,7 +30,7 @@ class SqliteStatement final : public db::Statement {
 public:
     SqliteStatement(std::shared_ptr<SqliteCore> core, std::shared_ptr<StatementPool> pool, sqlite3_stmt* st,
                     int params)
-        : core_(std::move(core)), pool_(std::move(pool)), st_(st), params_(params) {}
+        : core_(std::move(core)), pool_(std::move(pool)), st_(st), params_(params), bound_(params) {}
     ~SqliteStatement() override { release(core_, pool_.get(), st_); }
 
     void bind(int index, const db::Value& v) override {
@@ -38,7 +38,10 @@ public:
             throw db::DatabaseError("ORA-01006: bind variable does not exist", 1006);
         if (active_)
             stop();
-        bindValue(st_, index + 1, v);
+        // The statement keeps its own copy, which SQLite reads in place: binding again reuses its buffer
+        // instead of SQLite freeing and allocating one per bind.
+        bound_[static_cast<std::size_t>(index)] = v;
+        bindValue(st_, index + 1, bound_[static_cast<std::size_t>(index)], SQLITE_STATIC);
     }
 
     void execute() override {
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<StatementPool> pool_;
     sqlite3_stmt* st_;
     int params_;
+    std::vector<db::Value> bound_;  // released (bindings cleared) before it goes
     bool active_ = false, pendingRow_ = false, onRow_ = false;
     long long changes_ = 0;
 };
@@ -184,7 +188,7 @@ private:
             sqlite3_reset(st);
             int count = sqlite3_bind_parameter_count(st);
             for (int i = 0; i < static_cast<int>(binds_.size()) && i < count; ++i)
-                bindValue(st, i + 1, binds_[i]);
+                bindValue(st, i + 1, binds_[i], SQLITE_STATIC);
         }
         if (!part.call) {
             int rc;
@@ -322,7 +326,7 @@ void SqliteCore::execRaw(const char* sql) {
         fail(rc, SqlKind::Other);
 }
 
-void bindValue(sqlite3_stmt* st, int position, const db::Value& v) {
+void bindValue(sqlite3_stmt* st, int position, const db::Value& v, sqlite3_destructor_type text) {
     const auto& r = v.raw();
     switch (r.index()) {
         case 1:
@@ -336,7 +340,7 @@ void bindValue(sqlite3_stmt* st, int position, const db::Value& v) {
             if (s.empty())  // Oracle: empty text is null
                 sqlite3_bind_null(st, position);
             else
-                sqlite3_bind_text(st, position, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, position, s.data(), static_cast<int>(s.size()), text);
             break;
         }
         case 4:
@@ -347,7 +351,7 @@ void bindValue(sqlite3_stmt* st, int position, const db::Value& v) {
             if (b.empty())
                 sqlite3_bind_zeroblob(st, position, 0);
             else
-                sqlite3_bind_blob(st, position, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(st, position, b.data(), static_cast<int>(b.size()), text);
             break;
         }
         default:
