@@ -183,6 +183,13 @@ std::vector<db::ProcedureParam> SqliteConnection::Impl::procedureParams(const st
 // ---- SqliteConnection
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, const std::string& user) {
+    // SQLite's memory statistics take a process-wide lock on every allocation it makes; nothing reads
+    // them. Only possible before SQLite starts, so the first connection sets it.
+    static const bool noMemoryStatus = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)noMemoryStatus;
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->user_ = db::upperAscii(user);
     // A session belongs to one thread (the host's UI thread), so SQLite's per-call locking is
