@@ -22,6 +22,9 @@ int runVerificar(const Options& o);
 int runTour(const Options& o);
 // Imports a bank return file as the return screen does and lists the checks it confirmed.
 int runRetorno(const Options& o);
+// A bordero operation (list, show, new, delete) through the plug-in's scripting entry; prints what it
+// shows, tab-separated; 1 when it was refused (its message on stderr).
+int runBordero(const Options& o);
 
 SessionSettings sessionSettings(const Options& o);
 

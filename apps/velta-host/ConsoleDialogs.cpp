@@ -35,8 +35,11 @@ ConsoleDialogs::~ConsoleDialogs() {
     ui::Dialogs::install(previous_);
 }
 
-ui::MsgResult ConsoleDialogs::message(const QString& text, ui::MsgIcon icon, ui::MsgButtons buttons,
+ui::MsgResult ConsoleDialogs::message(const QString& texto, ui::MsgIcon icon, ui::MsgButtons buttons,
                                       const QString&) {
+    // A carriage return alone ends a line in a box; on a terminal it would overwrite the line.
+    QString text = texto;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (buttons == ui::MsgButtons::Ok) {
         print(QStringLiteral("%1: %2").arg(QString::fromUtf8(label(icon)), text));
         return ui::MsgResult::Ok;

@@ -191,14 +191,30 @@ int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath
     if (w.Borderos1->isEnabled()) {
         // The modal register (or the box that refuses it) runs its own loop: grab it from there.
         QTimer::singleShot(600, &w, [&folder] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                try {
-                    save(modal, folder, QStringLiteral("bordero-modal.png"));
-                } catch (const std::exception& e) {
-                    std::cerr << "velta-host: " << e.what() << "\n";
-                }
-                modal->close();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            try {
+                save(modal, folder, QStringLiteral("bordero-modal.png"));
+            } catch (const std::exception& e) {
+                std::cerr << "velta-host: " << e.what() << "\n";
             }
+            // The first bordero's detail: opened from the register, grabbed from its own loop.
+            if (auto* altera = modal->findChild<QAbstractButton*>(QStringLiteral("B_Altera"))) {
+                QTimer::singleShot(600, modal, [&folder, modal] {
+                    QWidget* detalhe = QApplication::activeModalWidget();
+                    if (!detalhe || detalhe == modal)
+                        return;
+                    try {
+                        save(detalhe, folder, QStringLiteral("bordero-detalhe.png"));
+                    } catch (const std::exception& e) {
+                        std::cerr << "velta-host: " << e.what() << "\n";
+                    }
+                    detalhe->hide();  // leaves without the question about changes
+                });
+                altera->click();
+            }
+            modal->close();
         });
         w.Borderos1->trigger();
     }

@@ -45,6 +45,25 @@ const char* const kUsage =
     "                                          CAMINHO para a conta corrente CONTA (o\n"
     "                                          SEQUENCIAL_CONTA_CORRENTE) e lista os cheques\n"
     "                                          confirmados; um arquivo recusado não grava nada\n"
+    "  bordero list --db ARQUIVO [--all]        lista os borderôs da empresa da sessão (--company; com\n"
+    "                                          --all, de todas), separados por tabulação, como o\n"
+    "                                          cadastro de borderôs os mostra\n"
+    "  bordero show --db ARQUIVO --id N        mostra o borderô N: cabeçalho, títulos e totais\n"
+    "  bordero new --db ARQUIVO [CAMPOS]       inclui um borderô da empresa da sessão pela tela de\n"
+    "                                          detalhes, com as regras da gravação; CAMPOS, digitados\n"
+    "                                          como na tela: --date DD/MM/AAAA, --portfolio N,\n"
+    "                                          --bank-number TEXTO, --bank N, --account CHAVE (a\n"
+    "                                          SEQUENCIAL_CONTA_CORRENTE), --product N, ou --factoring N\n"
+    "                                          com --fee VALOR e --registration-cost VALOR; --interest,\n"
+    "                                          --charges, --repurchase, --other-fees VALOR,\n"
+    "                                          --justification TEXTO; liberação: --release-bank N,\n"
+    "                                          --release-account CHAVE, --history N,\n"
+    "                                          --accounting-account NUMERO, --cost-object N,\n"
+    "                                          --release-date DD/MM/AAAA. Recusado: a mensagem vai\n"
+    "                                          para a saída de erros, estado 1, nada gravado\n"
+    "  bordero delete --db ARQUIVO --id N [--yes]\n"
+    "                                          exclui o borderô N (confirmação: só com --yes); um\n"
+    "                                          borderô do qual foi gerada remessa não é excluído\n"
     "\n"
     "Sem comando: abre a janela quando há tela (DISPLAY ou WAYLAND_DISPLAY), senão faz o roteiro.\n"
     "\n"
@@ -77,8 +96,21 @@ long long number(const std::string& option, const std::string& text, long long m
     return v;
 }
 
+// Options of the session and of the host, whatever the command.
+bool sessionOption(const std::string& a) {
+    for (const char* k : {"--db", "--user", "--company", "--language", "--yes", "--help"})
+        if (a == k)
+            return true;
+    return false;
+}
+
+// Bordero options that take no value.
+bool borderoFlag(const std::string& nome) {
+    return nome == "all";
+}
+
 bool knownCommand(const std::string& c) {
-    for (const char* k : {"gui", "tour", "init", "sql", "batches", "verificar", "remessa", "retorno"})
+    for (const char* k : {"gui", "tour", "init", "sql", "batches", "verificar", "remessa", "retorno", "bordero"})
         if (c == k)
             return true;
     return false;
@@ -97,7 +129,13 @@ Options parseOptions(int argc, char** argv) {
                 throw UsageError("falta o valor de " + a);
             return args[++i];
         };
-        if (a == "--help" || a == "-h") {
+        if (o.command == "bordero" && a.rfind("--", 0) == 0 && !sessionOption(a)) {
+            // The bordero operation's own options; the plug-in checks them per verb.
+            const std::string nome = a.substr(2);
+            o.borderoOptions.emplace_back(nome, borderoFlag(nome) ? std::string() : value());
+        } else if (o.command == "bordero" && o.verb.empty() && a.rfind("-", 0) != 0) {
+            o.verb = a;
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--db") {
             o.dbPath = value();
@@ -156,6 +194,8 @@ Options parseOptions(int argc, char** argv) {
         throw UsageError("informe o lote com --batch ID");
     if (o.command == "remessa" && o.outPath.empty())
         throw UsageError("informe o arquivo de remessa com --out CAMINHO");
+    if (o.command == "bordero" && o.verb.empty())
+        throw UsageError("informe a operação do borderô: list, show, new ou delete");
     if (o.command == "retorno") {
         if (o.account == 0)
             throw UsageError("informe a conta corrente com --account SEQUENCIAL_CONTA_CORRENTE");

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -21,6 +23,8 @@ struct Options {
     std::string screenshotDir;  // gui
     std::string where;          // batches: a selection criterion, as typed in the filter dialog
     std::string order;          // batches: the ordering, as the filter dialog's list ("COL desc,...")
+    std::string verb;  // bordero: list, show, new, delete
+    std::vector<std::pair<std::string, std::string>> borderoOptions;  // bordero: name (no dashes), value
     std::string user = "VELTA";
     long long batch = 0;    // remessa, verificar; 0 when not given
     long long account = 0;  // retorno: SEQUENCIAL_CONTA_CORRENTE; 0 when not given

@@ -76,8 +76,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::buildMenus() {
     QMenu* financeiro = menuBar()->addMenu(QStringLiteral("&Financeiro"));
-    Borderos1 = financeiro->addAction(QStringLiteral("Borderôs (modal)"));
-    BorderosNaoModal1 = financeiro->addAction(QStringLiteral("Borderôs (não modal)"));
+    Borderos1 = financeiro->addAction(QStringLiteral("Borderôs"));
+    BorderosNaoModal1 = financeiro->addAction(QStringLiteral("Borderôs (janela independente)"));
     financeiro->addSeparator();
     QMenu* custodia = financeiro->addMenu(QStringLiteral("Custódia de Cheques"));
     EnviarArquivoChequesCustodia1 = custodia->addAction(QStringLiteral("Enviar Arquivo Cheques em Custódia"));

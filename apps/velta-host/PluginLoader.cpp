@@ -57,6 +57,7 @@ PluginLoader::PluginLoader(std::string path) : path_(std::move(path)) {
     exRemessa_ = resolve<plugin::ExRemessaFn>(handle_, plugin::kExRemessa, missing);
     exRetorno_ = resolve<plugin::ExRetornoFn>(handle_, plugin::kExRetorno, missing);
     libExit_ = resolve<plugin::LibExitFn>(handle_, plugin::kLibExit, missing);
+    exBorderoComando_ = resolve<plugin::ExBorderoComandoFn>(handle_, plugin::kExBorderoComando, missing);
     if (!missing.empty()) {
         std::string names;
         for (const auto& n : missing)
@@ -105,6 +106,11 @@ void PluginLoader::exRemessa(TF_RemessaCustodiaCheque** form) {
 void PluginLoader::exRetorno(TF_RetornoCustodiaChequeDetalhe** form) {
     checkUsable(plugin::kExRetorno);
     exRetorno_(form, nullptr, nullptr);
+}
+
+void PluginLoader::exBorderoComando(const plugin::BorderoPedido& pedido, plugin::BorderoResposta& resposta) {
+    checkUsable(plugin::kExBorderoComando);
+    exBorderoComando_(&pedido, &resposta, nullptr);
 }
 
 void PluginLoader::libExit() {

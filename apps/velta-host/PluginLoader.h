@@ -1,4 +1,4 @@
-// The plug-in module as the host sees it: loaded with dlopen, its five exports looked up by name,
+// The plug-in module as the host sees it: loaded with dlopen, its exports looked up by name,
 // called in the order the library expects (DBSync, the ex_ calls, LibExit once, then unload).
 #pragma once
 
@@ -37,6 +37,7 @@ public:
     void exBordero(bool modal);
     void exRemessa(TF_RemessaCustodiaCheque** form);
     void exRetorno(TF_RetornoCustodiaChequeDetalhe** form);
+    void exBorderoComando(const plugin::BorderoPedido& pedido, plugin::BorderoResposta& resposta);
     void libExit();
 
     // The raw export, for the host form that calls it itself.
@@ -52,6 +53,7 @@ private:
     plugin::ExRemessaFn exRemessa_ = nullptr;
     plugin::ExRetornoFn exRetorno_ = nullptr;
     plugin::LibExitFn libExit_ = nullptr;
+    plugin::ExBorderoComandoFn exBorderoComando_ = nullptr;
     bool bound_ = false;
     bool exited_ = false;
 };

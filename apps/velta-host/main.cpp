@@ -74,10 +74,15 @@ int main(int argc, char** argv) {
             return host::runVerificar(o);
         if (command == "retorno")
             return host::runRetorno(o);
+        if (command == "bordero")
+            return host::runBordero(o);
         return host::runTour(o);
     } catch (const db::Abort&) {
         // The message was shown already.
         return 1;
+    } catch (const host::UsageError& e) {
+        std::cerr << "velta-host: " << e.what() << "\nVeja velta-host --help.\n";
+        return 2;
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -1,4 +1,4 @@
-// The five exports the host finds with dlsym, and what loading and unloading the module run.
+// The exports the host finds with dlsym, and what loading and unloading the module run.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -29,6 +29,11 @@ ex_retorno_custodia_cheque_bradesco(TF_RetornoCustodiaChequeDetalhe** Form, void
     library::ex_retorno_custodia_cheque_bradesco(Form);
 }
 
+VELTA_EXPORT void VELTA_EXPORT_CALL ex_bordero_comando(const plugin::BorderoPedido* Pedido,
+                                                       plugin::BorderoResposta* Resposta, void*) {
+    library::ex_bordero_comando(Pedido, Resposta);
+}
+
 VELTA_EXPORT void VELTA_EXPORT_CALL LibExit(void*, void*, void*) {
     library::LibExit();
 }
@@ -39,6 +44,7 @@ static_assert(std::is_same_v<decltype(&ex_bordero), plugin::ExBorderoFn>);
 static_assert(std::is_same_v<decltype(&ex_remessa_custodia_cheque_bradesco), plugin::ExRemessaFn>);
 static_assert(std::is_same_v<decltype(&ex_retorno_custodia_cheque_bradesco), plugin::ExRetornoFn>);
 static_assert(std::is_same_v<decltype(&LibExit), plugin::LibExitFn>);
+static_assert(std::is_same_v<decltype(&ex_bordero_comando), plugin::ExBorderoComandoFn>);
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bordero/U_Bordero.h"
 #include "common/U_Erro.h"
+#include "common/U_Rotinas.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "custody/U_RetornoCustodiaChequeBradesco.h"
 #include "db/Database.h"
@@ -15,8 +17,10 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "host/BorderoComando.h"
 #include "host/U_Datamodule_Library.h"
 #include "server/erp/Schema.h"
+#include "ui/Dialogs.h"
 #include "ui/LibraryApplication.h"
 
 namespace library {
@@ -127,9 +131,42 @@ void DBSync(db::Connection* DBHandle) {
     g_state = State::Bound;
 }
 
+std::function<db::DateTime()> RelogioLocal = [] { return db::DateTime::now(); };
+
 void ex_bordero(bool Modal) {
     requireLoaded();
-    throw std::runtime_error("O cadastro de borderôs não está disponível nesta versão da biblioteca");
+    auto* form = new TF_Bordero();
+    Application->own(form);
+    F_Bordero = form;
+    // Freed on every way out of a modal call; a modeless register lives until unload.
+    struct Libera {
+        TF_Bordero* form;
+        ~Libera() {
+            if (!form)
+                return;
+            if (F_Bordero == form)
+                F_Bordero = nullptr;
+            delete form;
+        }
+    } libera{Modal ? form : nullptr};
+    const db::DateTime servidor = DataHoraServidor();
+    const db::DateTime local = RelogioLocal();
+    if (!Modal) {
+        form->Show();
+        return;
+    }
+    if (bordero::RelogiosDiferentes(servidor.days, local.days)) {
+        ui::Dialogs::instance().warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    form->ShowModal();
+}
+
+void ex_bordero_comando(const plugin::BorderoPedido* Pedido, plugin::BorderoResposta* Resposta) {
+    requireLoaded();
+    if (!Pedido || !Resposta)
+        throw std::invalid_argument("Pedido ou resposta da operação de borderô não informado");
+    ExecutaComandoBordero(*Pedido, *Resposta);
 }
 
 void ex_remessa_custodia_cheque_bradesco(TF_RemessaCustodiaCheque** Form) {

@@ -230,6 +230,15 @@ TDBComboBox::TDBComboBox(QWidget* parent) : DataAwareWidget(parent) {
                 this));
 }
 
+QString TDBLookupComboBox::keyValue() const {
+    const int i = currentIndex();
+    return i >= 0 && i < keys_.size() ? keys_[i] : QString();
+}
+
+void TDBLookupComboBox::setKeyValue(const QString& key) {
+    setCurrentIndex(static_cast<int>(keys_.indexOf(key)));
+}
+
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) {
     link_.setAccess([this](const QString& key) { setCurrentIndex(static_cast<int>(keys_.indexOf(key))); },
                     [this] {
@@ -242,6 +251,8 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) 
                 [this] {
                     link_.edited();
                     link_.updateRecord();
+                    if (OnClick)
+                        OnClick(this);
                 },
                 this));
 }
@@ -415,5 +426,51 @@ void TPopupMenu::addSeparatorItem(const QString& name) {
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
 
 TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+TDBText::TDBText(QWidget* parent) : DataAwareWidget(parent) {
+    link_.setAccess([this](const QString& t) { setText(t); }, [this] { return text(); });
+}
+
+// ---- radio buttons, pages
+
+TRadioButton::TRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
+    connect(this, &QRadioButton::clicked, this, guard([this] {
+                if (OnClick)
+                    OnClick(this);
+            }, this));
+}
+
+void TRadioButton::Click() {
+    setChecked(true);
+    if (OnClick)
+        OnClick(this);
+}
+
+TTabSheet::TTabSheet(const QString& caption, TPageControl* pageControl) : pageControl_(pageControl) {
+    pageControl_->addTab(this, caption);
+}
+
+bool TTabSheet::tabVisible() const {
+    return pageControl_->isTabVisible(pageControl_->indexOf(this));
+}
+
+void TTabSheet::setTabVisible(bool on) {
+    pageControl_->setTabVisible(pageControl_->indexOf(this), on);
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    connect(this, &QTabWidget::currentChanged, this, guard([this] {
+                if (OnChange)
+                    OnChange(this);
+            }, this));
+}
+
+TTabSheet* TPageControl::activePage() const {
+    return dynamic_cast<TTabSheet*>(currentWidget());
+}
+
+void TPageControl::setActivePage(TTabSheet* page) {
+    setCurrentWidget(page);
+}
 
 }  // namespace ui

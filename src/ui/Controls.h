@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -204,6 +206,14 @@ public:
 class TcxDBDateEdit : public DataAwareWidget<TcxDateEdit> {
 public:
     explicit TcxDBDateEdit(QWidget* parent = nullptr) : DataAwareWidget(parent) {}
+    // Runs after the typed date reached the field.
+    TNotifyEvent OnExit;
+
+protected:
+    void exited() override {
+        if (OnExit)
+            OnExit(this);
+    }
 };
 
 class TDBDateEdit : public DataAwareWidget<QLineEdit>, public TControl {
@@ -262,6 +272,11 @@ public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr);
     // Reads the list (key and text of every row of the open dataset).
     void setList(db::Query* list, const std::string& keyField, const std::string& listField);
+    // The chosen row's key (empty when none); setKeyValue points at the row with the key.
+    QString keyValue() const;
+    void setKeyValue(const QString& key);
+    // Runs after the user chose a row (and its key reached the field, when there is one).
+    TNotifyEvent OnClick;
 
 private:
     QStringList keys_;
@@ -349,6 +364,43 @@ public:
 class TLabel : public QLabel, public TControl {
 public:
     explicit TLabel(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+// A read-only text showing its field's display text.
+class TDBText : public DataAwareWidget<QLabel>, public TControl {
+public:
+    explicit TDBText(QWidget* parent = nullptr);
+};
+
+// One radio button of its own; OnClick runs when the user checks it (and on Click()).
+class TRadioButton : public QRadioButton, public TControl {
+public:
+    explicit TRadioButton(const QString& caption = {}, QWidget* parent = nullptr);
+    void Click();
+    TNotifyEvent OnClick;
+};
+
+class TPageControl;
+
+// A page of a TPageControl; a hidden page keeps its place and shows no tab.
+class TTabSheet : public QWidget, public TControl {
+public:
+    TTabSheet(const QString& caption, TPageControl* pageControl);
+    TPageControl* pageControl() const { return pageControl_; }
+    bool tabVisible() const;
+    void setTabVisible(bool on);
+
+private:
+    TPageControl* pageControl_;
+};
+
+// Tabbed pages; OnChange runs when the user (or setActivePage) changes the active page.
+class TPageControl : public QTabWidget, public TControl {
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    TTabSheet* activePage() const;
+    void setActivePage(TTabSheet* page);
+    TNotifyEvent OnChange;
 };
 
 }  // namespace ui

@@ -59,7 +59,10 @@ MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons b
             box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Confirmação") : caption);
             break;
     }
-    box.setText(text);
+    // A carriage return alone also ends a line.
+    QString linhas = text;
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(linhas);
     QAbstractButton* ok = nullptr;
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;

@@ -22,6 +22,12 @@ TForm::~TForm() {
 
 int TForm::ShowModal() {
     modalResult_ = mrNone;
+    if (RoteiroModal) {
+        if (OnShow)
+            OnShow(this);
+        RoteiroModal();
+        return modalResult_;
+    }
     centreOnScreen();
     exec();
     return modalResult_;

@@ -30,6 +30,10 @@ public:
 
     bool KeyPreview = false;
 
+    // When set, ShowModal runs it instead of showing the form (a script drives the hidden form): the
+    // show handler runs as on a real show, then the script; their exceptions reach the caller.
+    std::function<void()> RoteiroModal;
+
     // Handlers; a form may detach one (set it empty) and attach it again.
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;

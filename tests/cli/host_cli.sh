@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives velta-host as a script would: a demo database, the batch lists, the checks' verification, a
-# remittance and a return through the plug-in, the refusals (with their Portuguese messages and exit
-# status) and the headless tour.
+# remittance and a return through the plug-in, the bordero register's list, show, new and delete, the
+# refusals (with their Portuguese messages and exit status) and the headless tour.
 # Usage: host_cli.sh PATH/TO/velta-host
 set -u
 host=$1
@@ -132,6 +132,87 @@ grep -q 'Conta corrente 999 não encontrada.' "$work/err" || fail "conta inexist
 run 2 retorno --db "$db" --account 1
 grep -q 'informe o arquivo de retorno com --file CAMINHO' "$work/err" || fail "retorno sem --file sem mensagem"
 [ "$(returns)" = "$before" ] || fail "retorno recusado gravou um cabeçalho"
+
+# The bordero register on a database of its own, so the demo's borderos 1-7 are as init left them.
+bdb=$work/bordero.db
+run 0 init --db "$bdb" --demo
+# "company:key" of each listed bordero, in the order listed.
+listed() { awk -F'\t' 'NR > 1 { print $1 ":" $2 }' "$work/out" | paste -sd,; }
+borderos() { "$host" sql --db "$bdb" "SELECT COUNT(1) FROM VELTA_FIN.BORDERO ${1-}" | sed -n 2p; }
+# The rows of a "# TITLE" section of bordero show, without its header line.
+section() { awk -v s="# $1" '$0 == s { on = 1; getline; next } on && $0 == "" { exit } on' "$work/out"; }
+header=$'Empresa\tBorderô\tData\tTipo Entidade\tEntidade Financeira\tProduto Financeiro\tNúmero Borderô Banco'
+while IFS='|' read -r options expected; do
+    # shellcheck disable=SC2086
+    run 0 bordero list --db "$bdb" $options </dev/null
+    [ "$(head -1 "$work/out")" = "$header" ] || fail "bordero list $options: cabeçalho"
+    [ "$(listed)" = "$expected" ] || fail "bordero list $options listou $(listed), esperava $expected"
+done <<'EOF'
+|1:1,1:2,1:3,1:7
+--all|1:1,1:2,1:3,2:4,3:5,4:6,1:7
+--company 3|3:5
+EOF
+
+run 0 bordero show --db "$bdb" --id 1
+[ "$(grep '^# ' "$work/out" | paste -sd,)" = "# Borderô,# Títulos,# Totais" ] || fail "bordero show: seções"
+[ "$(section Borderô | cut -f1-4)" = $'1\t1\t10/12/2026\tBanco' ] || fail "bordero show: cabeçalho do borderô 1"
+[ "$(section Títulos | cut -f1 | paste -sd,)" = 1,2,3,4,5,26 ] || fail "bordero show: os 6 títulos do borderô 1"
+[ "$(section Totais)" = $'17.806,25\t6' ] || fail "bordero show: totais"
+# Another company's bordero is found among every company's.
+run 0 bordero show --db "$bdb" --id 5
+[ "$(section Borderô | cut -f1,2,4)" = $'5\t3\tFactoring' ] || fail "bordero show de outra empresa"
+run nonzero bordero show --db "$bdb" --id 999
+grep -q 'Borderô 999 não encontrado.' "$work/err" || fail "borderô inexistente sem mensagem"
+
+# A factoring bordero is stored and printed with its new key; a bank bordero on another bank's
+# account is refused with the register's message and stores nothing.
+before=$(borderos)
+run 0 bordero new --db "$bdb" --date 15/12/2026 --portfolio 1 --factoring 1 --fee 10,50
+[ "$(head -1 "$work/out" | cut -f1)" = SEQUENCIAL_BORDERO ] || fail "bordero new sem o cabeçalho"
+key=$(sed -n 2p "$work/out" | cut -f1)
+[ "$(sed -n 2p "$work/out" | cut -f2-4,12,13)" = $'1\t15/12/2026\tFactoring\t1\t10,50' ] ||
+    fail "bordero new não mostrou o borderô gravado"
+[ "$(borderos)" = $((before + 1)) ] || fail "bordero new não gravou uma linha"
+[ "$(borderos "WHERE SEQUENCIAL_BORDERO = $key AND CODIGO_FACTORING = 1 AND TAXA = 10.5 AND CODIGO_EMPRESA = 1")" = 1 ] ||
+    fail "bordero new: a chave $key não é o borderô gravado"
+before=$(borderos)
+run 1 bordero new --db "$bdb" --bank 237 --account 3 --product 2 --portfolio 1 --date 15/12/2026
+grep -q 'Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!' "$work/err" ||
+    fail "conta de outro banco sem mensagem"
+[ "$(borderos)" = "$before" ] || fail "bordero recusado foi gravado"
+
+# Deletion: the remittance generated from bordero 3 locks it even with --yes; without --yes the
+# confirmation is answered No, with it Yes.
+run 1 bordero delete --db "$bdb" --id 3 --yes
+for line in 'Aviso: Atenção!' 'Foi gerada uma Remessa a partir desse Borderô!' 'Remessa: 3'; do
+    grep -qxF "$line" "$work/err" || fail "trava da remessa sem \"$line\""
+done
+[ "$(borderos "WHERE SEQUENCIAL_BORDERO = 3")" = 1 ] || fail "borderô 3 excluído apesar da remessa"
+while IFS='|' read -r yes status answer remaining; do
+    # shellcheck disable=SC2086
+    run "$status" bordero delete --db "$bdb" --id 2 $yes </dev/null
+    grep -qxF "Confirmação: Deseja excluir registro? [$answer]" "$work/err" || fail "bordero delete $yes sem [$answer]"
+    [ "$(borderos "WHERE SEQUENCIAL_BORDERO = 2")" = "$remaining" ] || fail "bordero delete --id 2 $yes: linhas"
+done <<'EOF'
+|1|Não|1
+--yes|0|Sim|0
+EOF
+
+# A wrong command line runs nothing: an option the verb does not take, a missing or unknown verb.
+before=$(borderos)
+while IFS='|' read -r status pattern args; do
+    # shellcheck disable=SC2086
+    run "$status" bordero --db "$bdb" $args </dev/null
+    grep -q -- "$pattern" "$work/err" || fail "bordero $args sem \"$pattern\""
+    [ ! -s "$work/out" ] || fail "bordero $args escreveu na saída"
+done <<'EOF'
+nonzero|não aceita a opção --bogus|show --id 1 --bogus 1
+nonzero|não aceita a opção --bogus|delete --id 7 --yes --bogus 1
+nonzero|não aceita a opção --bogus|new --date 15/12/2026 --portfolio 1 --factoring 1 --bogus 1
+2|informe a operação do borderô|
+nonzero|operação de borderô desconhecida: frobnicate|frobnicate
+EOF
+[ "$(borderos)" = "$before" ] || fail "linha de comando errada alterou os borderôs"
 
 # The run command's headless path: creates the database, sends the first pending batch.
 run 0 --db "$work/tour/velta.db"

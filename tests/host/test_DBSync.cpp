@@ -93,13 +93,8 @@ TEST_F(DBSyncTest, FailureReadingTheSessionKeepsTheHandleAndThePreviousParameter
     EXPECT_EQ(language(), 3);
 }
 
-TEST_F(DBSyncTest, ExportsNotInThisVersionRaiseAClearError) {
-    try {
-        library::ex_bordero(true);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("não está disponível nesta versão"), std::string::npos) << e.what();
-    }
+TEST_F(DBSyncTest, ExportsWithoutTheirArgumentsRaiseAClearError) {
+    EXPECT_THROW(library::ex_bordero_comando(nullptr, nullptr), std::invalid_argument);
     EXPECT_THROW(library::ex_remessa_custodia_cheque_bradesco(nullptr), std::invalid_argument);
     EXPECT_THROW(library::ex_retorno_custodia_cheque_bradesco(nullptr), std::invalid_argument);
 }

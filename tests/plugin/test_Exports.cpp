@@ -2,6 +2,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +38,8 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
     auto exRemessa = reinterpret_cast<plugin::ExRemessaFn>(dlsym(module, plugin::kExRemessa));
     auto exRetorno = reinterpret_cast<plugin::ExRetornoFn>(dlsym(module, plugin::kExRetorno));
     auto libExit = reinterpret_cast<plugin::LibExitFn>(dlsym(module, plugin::kLibExit));
-    ASSERT_TRUE(dbSync && exBordero && exRemessa && exRetorno && libExit);
+    auto exComando = reinterpret_cast<plugin::ExBorderoComandoFn>(dlsym(module, plugin::kExBorderoComando));
+    ASSERT_TRUE(dbSync && exBordero && exRemessa && exRetorno && libExit && exComando);
 
     // Loading started the library without touching any database.
     db::Database* session = db::Database::find("Data_Base");
@@ -56,9 +59,24 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA.VELTA_SESSION").asInt(), 0);
     EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Close"));
 
+    // Only the low byte says modal: 0x100 opens the register modeless, and the call returns.
+    exBordero(nullptr, 0x100, nullptr);
+    bool registro = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        registro = registro || (w->objectName() == QLatin1String("F_Bordero") && w->isVisible());
+    EXPECT_TRUE(registro);
+
+    // The scripting export drives the register hidden and answers with what it shows.
+    plugin::BorderoPedido pedido{"list", {{"all", ""}}};
+    plugin::BorderoResposta resposta;
+    exComando(&pedido, &resposta, nullptr);
+    EXPECT_EQ(resposta.estado, 0);
+    ASSERT_EQ(resposta.tabelas.size(), 1u);
+    EXPECT_EQ(resposta.tabelas[0].linhas.size(), 7u);
+
     // Errors cross back to the host as exceptions.
-    EXPECT_NE(errorOf([&] { exBordero(nullptr, 0x101, nullptr); }).find("não está disponível"),
-              std::string::npos);
+    EXPECT_EQ(errorOf([&] { exComando(nullptr, nullptr, nullptr); }),
+              "Pedido ou resposta da operação de borderô não informado");
     EXPECT_EQ(errorOf([&] { exRetorno(nullptr, nullptr, nullptr); }),
               "Formulário de retorno de custódia de cheques não informado");
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "QuotedBorderoList.h"
+#include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Detalhe.h"
 #include "QuotedStatementSupport.h"
 #include "common/U_Erro.h"
 #include "db/StoredProc.h"
@@ -14,43 +16,6 @@
 namespace {
 
 using namespace quoted;
-
-// Copies of the bordero forms' statements: they move to the units' texts when the units land.
-const std::string kInsertBordero =
-    "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_BANCO, CODIGO_EMPRESA_COLIGADA, "
-    "CODIGO_FACTORING, CODIGO_CARTEIRA, CODIGO_EMPRESA, TAXA, DATA, CUSTO_REGISTRO, CODIGO_REPRESENTANTE, "
-    "SEQUENCIAL_AGENCIA, VALOR_BRUTO, VALOR_JUROS, VALOR_TARIFA, RECOMPRA, OUTRAS_TAXAS, JUSTIFICATIVA, "
-    "VALOR_LIQUIDO, ID_PRODUTO_FINANCEIRO, TARIFA_TITULO, TAC, SEQUENCIAL_CONTA_CORRENTE, "
-    "OUTRAS_TAXAS_PRODUTO, NUMERO_BORDERO_BANCO, CODIGO_BANCO_MOVIMENTO, CONTA_CORRENTE_MOVIMENTO, "
-    "CODIGO_HISTORICO, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, DATA_LIBERACAO_MOVIMENTO, "
-    "SEQUENCIAL_MOVIMENTO_BANCARIO, USUARIO_LIBERACAO, DATA_LIBERACAO_USUARIO)\n"
-    "VALUES (:SEQUENCIAL_BORDERO, :CODIGO_BANCO, :CODIGO_EMPRESA_COLIGADA, :CODIGO_FACTORING, "
-    ":CODIGO_CARTEIRA, :CODIGO_EMPRESA, DECODE(:TAXA,NULL,0,:TAXA), :DATA, "
-    "DECODE(:CUSTO_REGISTRO,NULL,0,:CUSTO_REGISTRO), :CODIGO_REPRESENTANTE, :SEQUENCIAL_AGENCIA, "
-    ":VALOR_BRUTO, :VALOR_JUROS, :VALOR_TARIFA, :RECOMPRA, :OUTRAS_TAXAS, :JUSTIFICATIVA, :VALOR_LIQUIDO, "
-    ":ID_PRODUTO_FINANCEIRO, :TARIFA_TITULO, :TAC, :SEQUENCIAL_CONTA_CORRENTE, :OUTRAS_TAXAS_PRODUTO, "
-    ":NUMERO_BORDERO_BANCO, :CODIGO_BANCO_MOVIMENTO, :CONTA_CORRENTE_MOVIMENTO, :CODIGO_HISTORICO, "
-    ":CODIGO_CONTA_CONTABIL, :CODIGO_OBJETO_CUSTO, :DATA_LIBERACAO_MOVIMENTO, "
-    ":SEQUENCIAL_MOVIMENTO_BANCARIO, :USUARIO_LIBERACAO, :DATA_LIBERACAO_USUARIO)";
-
-const std::string kModifyBordero =
-    "UPDATE VELTA_FIN.BORDERO SET CODIGO_BANCO = :CODIGO_BANCO, "
-    "CODIGO_EMPRESA_COLIGADA = :CODIGO_EMPRESA_COLIGADA, CODIGO_FACTORING = :CODIGO_FACTORING, "
-    "CODIGO_CARTEIRA = :CODIGO_CARTEIRA, CODIGO_EMPRESA = :CODIGO_EMPRESA, "
-    "TAXA = DECODE(:TAXA,NULL,0,:TAXA), DATA = :DATA, "
-    "CUSTO_REGISTRO = DECODE(:CUSTO_REGISTRO,NULL,0,:CUSTO_REGISTRO), "
-    "CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE, SEQUENCIAL_AGENCIA = :SEQUENCIAL_AGENCIA, "
-    "VALOR_BRUTO = :VALOR_BRUTO, VALOR_JUROS = :VALOR_JUROS, VALOR_TARIFA = :VALOR_TARIFA, "
-    "RECOMPRA = :RECOMPRA, OUTRAS_TAXAS = :OUTRAS_TAXAS, JUSTIFICATIVA = :JUSTIFICATIVA, "
-    "VALOR_LIQUIDO = :VALOR_LIQUIDO, ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO, "
-    "TARIFA_TITULO = :TARIFA_TITULO, TAC = :TAC, SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE, "
-    "OUTRAS_TAXAS_PRODUTO = :OUTRAS_TAXAS_PRODUTO, NUMERO_BORDERO_BANCO = :NUMERO_BORDERO_BANCO, "
-    "CODIGO_BANCO_MOVIMENTO = :CODIGO_BANCO_MOVIMENTO, CONTA_CORRENTE_MOVIMENTO = :CONTA_CORRENTE_MOVIMENTO, "
-    "CODIGO_HISTORICO = :CODIGO_HISTORICO, CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL, "
-    "CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, DATA_LIBERACAO_MOVIMENTO = :DATA_LIBERACAO_MOVIMENTO, "
-    "SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO, USUARIO_LIBERACAO = :USUARIO_LIBERACAO, "
-    "DATA_LIBERACAO_USUARIO = :DATA_LIBERACAO_USUARIO\n"
-    "WHERE SEQUENCIAL_BORDERO = :OLD_SEQUENCIAL_BORDERO";
 
 // Every column of the bordero row typed and null, then the given values.
 std::vector<P> borderoParams(const std::vector<P>& values, bool withKey = true) {
@@ -106,42 +71,6 @@ std::vector<P> borderoParams(const std::vector<P>& values, bool withKey = true) 
     return out;
 }
 
-// The titles of one bordero with everything an interest formula may use.
-const std::vector<std::string> kQTituloReceber = {
-    "SELECT /*PRG# 3470*/ 0 SELECAO, TT.*,",
-    "       COUNT(1) OVER () qtd_titulos,",
-    "       R.NUMERO_REMESSA,",
-    "       TRUNC(R.DATA) DATA_REMESSA,",
-    "       velta_fin.pkg_bordero.dias_antecipacao(TT.CODIGO_EMPRESA, TRUNC(TT.DATA_VENCIMENTO),",
-    "           NVL(TRUNC(R.DATA), TRUNC(TT.DATA_VENCIMENTO)), NVL(PF.FLOAT_DIAS, 0)) "
-    "ANTECIPACAO_DIAS_UTEIS,",
-    "       0 VALOR_JUROS,",
-    "       PF.FLOAT_DIAS \"FLOAT\",",
-    "       PF.PERCENTUAL_CDI, PF.SPREAD, PF.OUTRAS_TARIFAS,",
-    "       PF.TARIFA TARIFA_TITULO, PF.TAC, PF.TAXA OUTRAS_TAXAS,",
-    "       (SELECT MI.VALOR FROM VELTA_FIN.MOVIMENTO_INDICE MI",
-    "         WHERE MI.CODIGO_INDICE = PR.PRODUTO_FINANCEIRO_COD_INDICE",
-    "           AND MI.DATA = NVL(B.DATA, TRUNC(SYSDATE))) VALOR_CDI,",
-    "       B.DATA DATA_BORDERO,",
-    "       VELTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TT.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))",
-    "           VALOR_PENDENTE_TITULO,",
-    "       NVL(TRUNC(TT.DATA_VENCIMENTO) - TRUNC(R.DATA), 0) ANTECIPACAO_DIAS_CORRIDOS,",
-    "       RC.FORMULA, RC.ID_ROTINA_CALCULO,",
-    "       NVL(B.DATA, TRUNC(SYSDATE)) DATA_INDICE",
-    "  FROM (SELECT T.*,",
-    "               (SELECT MIN(I.SEQUENCIAL_REMESSA) FROM VELTA_FIN.INSTRUCAO_TITULO I",
-    "                 WHERE I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
-    "                   AND I.CODIGO_INSTRUCAO_COBRANCA = 1) SEQUENCIAL_REMESSA",
-    "          FROM VELTA_FIN.V_TITULO_RECEBER T",
-    "         WHERE T.SEQUENCIAL_BORDERO = :BORDERO) TT",
-    "  LEFT JOIN VELTA_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = TT.SEQUENCIAL_REMESSA",
-    " INNER JOIN VELTA_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = :BORDERO",
-    " INNER JOIN VELTA_FIN.PARAMETROS PR ON PR.CODIGO_EMPRESA = B.CODIGO_EMPRESA",
-    "  LEFT JOIN VELTA_FIN.PRODUTO_FINANCEIRO PF ON PF.ID_PRODUTO_FINANCEIRO = B.ID_PRODUTO_FINANCEIRO",
-    "  LEFT JOIN VELTA_FIN.ROTINA_CALCULO RC ON RC.ID_ROTINA_CALCULO = PF.ID_ROTINA_CALCULO",
-    " ORDER BY TT.NUMERO_TITULO",
-};
-
 const std::vector<std::string> kTituloColumns = {
     "SELECAO",
     "SEQUENCIAL_TITULO_RECEBER",
@@ -172,24 +101,6 @@ const std::vector<std::string> kTituloColumns = {
     "DATA_INDICE",
 };
 
-const std::vector<std::string> kQProdutoFinanceiro = {
-    "SELECT /*PRG# 3470*/ X.*",
-    "  FROM (SELECT PF.ID_PRODUTO_FINANCEIRO, PF.DESCRICAO, PF.INICIO_VIGENCIA, PF.FLOAT_DIAS,",
-    "               PF.PERCENTUAL_CDI, PF.SPREAD, PF.TARIFA, PF.TAC, PF.TAXA, PF.OUTRAS_TARIFAS,",
-    "               PF.TARIFA TARIFA_TITULO, PF.TAXA OUTRAS_TAXAS,",
-    "               RC.ID_ROTINA_CALCULO, RC.FORMULA, RC.FORMULA_VALIDA, RC.NOME_ROTINA",
-    "          FROM VELTA_FIN.PRODUTO_FINANCEIRO PF",
-    "         INNER JOIN VELTA_FIN.CONTA_CORRENTE CC",
-    "            ON CC.SEQUENCIAL_CONTA_CORRENTE = PF.SEQUENCIAL_CONTA_CORRENTE",
-    "          LEFT JOIN VELTA_FIN.ROTINA_CALCULO RC ON RC.ID_ROTINA_CALCULO = PF.ID_ROTINA_CALCULO",
-    "         WHERE PF.OPERACAO = 'DD'",
-    "           AND PF.CODIGO_BANCO = :CODIGO_BANCO",
-    "           AND PF.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-    "           AND PF.INICIO_VIGENCIA <= :DATA",
-    "           AND (NVL(:ID_PRODUTO_FINANCEIRO,0) = 0 OR PF.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO)",
-    "         ORDER BY PF.INICIO_VIGENCIA DESC) X",
-    " WHERE ROWNUM = 1",
-};
 const std::vector<std::string> kProdutoColumns = {
     "ID_PRODUTO_FINANCEIRO",
     "DESCRICAO",
@@ -206,63 +117,6 @@ const std::vector<std::string> kProdutoColumns = {
     "NOME_ROTINA",
 };
 
-const std::vector<std::string> kQValidaConta = {
-    "SELECT /*PRG #4086*/ c.codigo_conta_contabil,",
-    "       velta_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) possui_filhos",
-    "  FROM velta_fis.conta_contabil c",
-    " WHERE c.conta = :numero_conta",
-    "   AND (c.codigo_empresa = :codigo_empresa",
-    "        OR c.codigo_empresa IN (SELECT e.codigo_empresa FROM velta_fis.filial e",
-    "                                 WHERE e.codigo_empresa_filial = :codigo_empresa))",
-};
-
-const std::vector<std::string> kQParametroFinanceiro = {
-    "SELECT /*PRG# 3470*/ nvl(p.GERA_MOVIMENTOBANC_LIB_CREDITO,0) GERA_MOVIMENTOBANC_LIB_CREDITO,",
-    "       p.DATA_INCIO_MOVI_LIB_CREDITO",
-    "  FROM velta_fin.parametros p",
-    " WHERE p.codigo_empresa = :codigo_empresa",
-};
-
-const std::vector<std::string> kQConta = {
-    "SELECT /*PRG# 3470*/ c.sequencial_conta_corrente, c.numero_conta, c.nome nome_conta,",
-    "       b.codigo_banco, b.nome nome_banco, a.codigo_agencia, a.nome nome_agencia, a.sequencial_agencia",
-    "  FROM VELTA_FIN.CONTA_CORRENTE c",
-    " INNER JOIN VELTA_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia",
-    " INNER JOIN VELTA_FIN.BANCO b ON b.codigo_banco = a.codigo_banco",
-    " WHERE c.sequencial_conta_corrente = :sequencial_conta_corrente",
-    "   AND c.ativa = 'S'",
-};
-
-// The account of a bank bordero (or of a release movement) must be the bank's and the company's.
-const std::vector<std::string> kContaDoBanco = {
-    "SELECT /*PRG# 3470*/ C.SEQUENCIAL_CONTA_CORRENTE",
-    "  FROM VELTA_FIN.CONTA_CORRENTE C",
-    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
-    " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-    "   AND A.CODIGO_BANCO = :CODIGO_BANCO",
-    "   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-};
-
-const std::vector<std::string> kValidaDataProduto = {
-    "SELECT /*PRG# 3470*/ prf.ID_PRODUTO_FINANCEIRO",
-    "  FROM VELTA_FIN.PRODUTO_FINANCEIRO prf",
-    " WHERE NVL(prf.ATIVO,1) = 1",
-    "   AND prf.OPERACAO = 'DD'",
-    "   AND prf.CODIGO_BANCO = :CODIGO_BANCO",
-    "   AND prf.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
-    "   AND prf.INICIO_VIGENCIA < :DATA",
-};
-
-const std::vector<std::string> kVerificaRemessa = {
-    "SELECT /*PRG# 3470*/ R.SEQUENCIAL_REMESSA, R.DATA, B.CODIGO_BANCO || '-' || B.NOME BANCO",
-    "  FROM VELTA_FIN.INSTRUCAO_TITULO I",
-    " INNER JOIN VELTA_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA",
-    " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = R.CODIGO_BANCO",
-    " WHERE I.SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO",
-    "   AND I.SEQUENCIAL_REMESSA IS NOT NULL",
-    "   AND ROWNUM = 1",
-};
-
 // Tables of cases keep one row a line.
 // clang-format off
 std::vector<Case> borderoCases() {
@@ -272,10 +126,9 @@ std::vector<Case> borderoCases() {
         "TAC", "TAXA", "VALOR_BRUTO_ZERO", "DESCRICAO_HISTORICO", "CONTA_CONTABIL_MOVIMENTO",
         "DESCRICAO_CONTABIL_MOVIMENTO", "DESC_OBJETO_CUSTO",
     };
-    const std::string nextBordero = "SELECT VELTA_FIN.SQ_BORDERO.NextVal SEQUENCIAL FROM Dual";
     return {
         {.name = "BorderosOfEveryCompany",
-         .sql = kQBordero,
+         .sql = TF_Bordero::kBordero,
          .params = {pInt("EMPRESA", 0)},
          .columns = bCols,
          .rows = {{Num(1), Num(1), Num(123456), Txt("Bradesco Movimento"), Num(123456),
@@ -290,7 +143,7 @@ std::vector<Case> borderoCases() {
                    {Num(4), Num(3), Nul, Nul, Nul, Nul, Txt("Factoring"), Txt("Fomento Sul Ltda"), Num(0),
                    Nul, Num(0), Nul, Nul, Nul, Nul, Num(0), Num(0), Nul, Nul, Nul, Nul}}},
         {.name = "BorderosOfOneCompany",
-         .sql = kQBordero,
+         .sql = TF_Bordero::kBordero,
          .params = {pInt("EMPRESA", 1)},
          .columns = {"SEQUENCIAL_BORDERO"},
          .rows = {{Num(1)}, {Num(3)}}},
@@ -300,7 +153,7 @@ std::vector<Case> borderoCases() {
          .columns = {"SEQUENCIAL_BORDERO", "TAC", "TAXA"},
          .rows = {{Num(1), Num(15), Num(0)}, {Num(3), Nul, Num(0)}}},
         {.name = "NextBorderoKey",
-         .sql = {nextBordero},
+         .sql = TF_Bordero::kProximoBordero,
          .columns = {"SEQUENCIAL"},
          .rows = {{Num(1)}},
          .check =
@@ -310,7 +163,7 @@ std::vector<Case> borderoCases() {
                  EXPECT_EQ(q.field("SEQUENCIAL").asFloat(), 2.0);
              }},
         {.name = "BorderoInsertedWithZeroFees",
-         .sql = split(kInsertBordero),
+         .sql = TF_Bordero::kInsereBordero,
          .params = borderoParams({pInt("SEQUENCIAL_BORDERO", 10), pInt("CODIGO_FACTORING", 1),
                                   pInt("CODIGO_CARTEIRA", 1), pInt("CODIGO_EMPRESA", 1),
                                   pDate("DATA", 2024, 3, 8), pFloat("VALOR_BRUTO", 0),
@@ -324,7 +177,7 @@ std::vector<Case> borderoCases() {
                           "NUMERO_BORDERO_BANCO", "CODIGO_BANCO"},
          .afterRows = {{Num(0), Num(0), Nul, Num(1), Day(2024, 3, 8), Txt("F-10"), Nul}}},
         {.name = "BorderoModified",
-         .sql = split(kModifyBordero),
+         .sql = TF_Bordero::kModificaBordero,
          .params =
              borderoParams({pInt("OLD_SEQUENCIAL_BORDERO", 2), pInt("CODIGO_FACTORING", 1),
                             pInt("CODIGO_CARTEIRA", 2), pInt("CODIGO_EMPRESA", 2), pDate("DATA", 2024, 3, 6),
@@ -340,7 +193,7 @@ std::vector<Case> borderoCases() {
          .afterColumns = {"TAXA", "CUSTO_REGISTRO", "OUTRAS_TAXAS", "JUSTIFICATIVA", "VALOR_LIQUIDO"},
          .afterRows = {{Num(12.5), Num(0), Num(20), Txt("Taxa de cadastro extra"), Num(767.5)}}},
         {.name = "BorderoModifyOfVanishedRow",
-         .sql = split(kModifyBordero),
+         .sql = TF_Bordero::kModificaBordero,
          .params = borderoParams(
              {pInt("OLD_SEQUENCIAL_BORDERO", 99), pInt("CODIGO_CARTEIRA", 1), pInt("CODIGO_EMPRESA", 1)},
              false),
@@ -377,7 +230,7 @@ std::vector<Case> borderoCases() {
          .afterColumns = {"SEQUENCIAL_BORDERO"},
          .afterRows = {{Nul}}},
         {.name = "TitlesOfBankBordero",
-         .sql = kQTituloReceber,
+         .sql = TF_Bordero::kTituloReceber,
          .params = {pInt("BORDERO", 1)},
          .columns = kTituloColumns,
          .rows = {{Num(0), Num(1), Txt("000123"), Num(1000), Txt("Delta Comércio Ltda"), Num(1000), Nul,
@@ -400,113 +253,107 @@ std::vector<Case> borderoCases() {
                  EXPECT_EQ(q.fieldAt(q.fieldCount() - 1).name(), "DATA_INDICE");
              }},
         {.name = "TitlesOfUndatedBordero",
-         .sql = kQTituloReceber,
+         .sql = TF_Bordero::kTituloReceber,
          .params = {pInt("BORDERO", 3)},
          .columns = {"SEQUENCIAL_TITULO_RECEBER", "QTD_TITULOS", "NUMERO_REMESSA", "ANTECIPACAO_DIAS_UTEIS",
                      "FLOAT", "TAC", "VALOR_CDI", "DATA_BORDERO", "VALOR_PENDENTE_TITULO",
                      "ANTECIPACAO_DIAS_CORRIDOS", "FORMULA", "DATA_INDICE"},
          .rows = {{Num(4), Num(1), Nul, Num(0), Nul, Nul, Nul, Nul, Num(250), Num(0), Nul, Today}}},
         {.name = "TitlesOfCompanyWithoutParameters",
-         .sql = kQTituloReceber,
+         .sql = TF_Bordero::kTituloReceber,
          .params = {pInt("BORDERO", 4)},
          .columns = {"SEQUENCIAL_TITULO_RECEBER"},
          .rows = {}},
         {.name = "CompanyChoice",
-         .sql = {"SELECT /*PRG# 3470*/ CODIGO_EMPRESA,",
-                 "       '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL",
-                 "  FROM VELTA_FIS.EMPRESA", " WHERE VELTA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
-                 "UNION ALL", "SELECT 0, '<Todas>' FROM DUAL", " ORDER BY RAZAO_SOCIAL"},
+         .sql = TF_Bordero::kEmpresa,
          .columns = {"CODIGO_EMPRESA", "RAZAO_SOCIAL"},
          .rows = {{Num(1), Txt("( 01) Alfa Indústria Ltda")},
                   {Num(2), Txt("( 02) Beta Comércio S.A.")},
                   {Num(0), Txt("<Todas>")}}},
         {.name = "TotalsCountSettledTitles",
-         .sql = {"SELECT /*PRG# 3470*/ SUM(VALOR) VALOR_TOTAL, COUNT(1) QTDE",
-                 "  FROM VELTA_FIN.V_TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = :BORDERO"},
+         .sql = TF_Bordero_Detalhe::kTotal,
          .params = {pInt("BORDERO", 1)},
          .columns = {"VALOR_TOTAL", "QTDE"},
          .rows = {{Num(1600), Num(3)}}},
         {.name = "TotalsOfEmptyBordero",
-         .sql = {"SELECT /*PRG# 3470*/ SUM(VALOR) VALOR_TOTAL, COUNT(1) QTDE",
-                 "  FROM VELTA_FIN.V_TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = :BORDERO"},
+         .sql = TF_Bordero_Detalhe::kTotal,
          .params = {pInt("BORDERO", 2)},
          .columns = {"VALOR_TOTAL", "QTDE"},
          .rows = {{Nul, Num(0)}}},
         {.name = "TotalsOfCompanyWithoutParameters",
-         .sql = {"SELECT /*PRG# 3470*/ SUM(VALOR) VALOR_TOTAL, COUNT(1) QTDE",
-                 "  FROM VELTA_FIN.V_TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = :BORDERO"},
+         .sql = TF_Bordero_Detalhe::kTotal,
          .params = {pInt("BORDERO", 4)},
          .columns = {"VALOR_TOTAL", "QTDE"},
          .rows = {{Num(75.25), Num(1)}}},
         {.name = "FinancialParameters",
-         .sql = kQParametroFinanceiro,
+         .sql = TF_Bordero_Detalhe::kParametroFinanceiro,
          .params = {pInt("codigo_empresa", 1)},
          .columns = {"GERA_MOVIMENTOBANC_LIB_CREDITO", "DATA_INCIO_MOVI_LIB_CREDITO"},
          .rows = {{Num(1), Day(2024, 1, 1)}}},
         {.name = "FinancialParametersNull",
-         .sql = kQParametroFinanceiro,
+         .sql = TF_Bordero_Detalhe::kParametroFinanceiro,
          .params = {pInt("codigo_empresa", 2)},
          .columns = {"GERA_MOVIMENTOBANC_LIB_CREDITO", "DATA_INCIO_MOVI_LIB_CREDITO"},
          .rows = {{Num(0), Nul}}},
         {.name = "FinancialParametersMissing",
-         .sql = kQParametroFinanceiro,
+         .sql = TF_Bordero_Detalhe::kParametroFinanceiro,
          .params = {pInt("codigo_empresa", 3)},
          .columns = {"GERA_MOVIMENTOBANC_LIB_CREDITO"},
          .rows = {}},
         {.name = "AccountingAccountWithChildren",
-         .sql = kQValidaConta,
+         .sql = TF_Bordero_Detalhe::kValidaConta,
          .params = {pText("numero_conta", "1.1"), pInt("codigo_empresa", 1)},
          .columns = {"CODIGO_CONTA_CONTABIL", "POSSUI_FILHOS"},
          .rows = {{Num(10), Num(2)}}},
         {.name = "AccountingAccountOfHeadOffice",
-         .sql = kQValidaConta,
+         .sql = TF_Bordero_Detalhe::kValidaConta,
          .params = {pText("numero_conta", "1.1.01"), pInt("codigo_empresa", 2)},
          .columns = {"CODIGO_CONTA_CONTABIL", "POSSUI_FILHOS"},
          .rows = {{Num(11), Num(0)}}},
         {.name = "AccountingAccountOfOwnCompany",
-         .sql = kQValidaConta,
+         .sql = TF_Bordero_Detalhe::kValidaConta,
          .params = {pText("numero_conta", "1.1.01"), pInt("codigo_empresa", 3)},
          .columns = {"CODIGO_CONTA_CONTABIL", "POSSUI_FILHOS"},
          .rows = {{Num(20), Num(0)}}},
         {.name = "AccountingAccountUnknown",
-         .sql = kQValidaConta,
+         .sql = TF_Bordero_Detalhe::kValidaConta,
          .params = {pText("numero_conta", "9.9"), pInt("codigo_empresa", 1)},
          .columns = {"CODIGO_CONTA_CONTABIL"},
          .rows = {}},
         {.name = "ProductStartingOnTheDate",
-         .sql = kQProdutoFinanceiro,
+         .sql = TF_Bordero_Detalhe::kProdutoFinanceiro,
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5), pInt("ID_PRODUTO_FINANCEIRO", 0)},
          .columns = kProdutoColumns,
          .rows = {{Num(2), Txt("Desconto 30d"), Day(2024, 3, 5), Num(2), Num(4.5), Num(4.5), Num(2), Num(2),
                    Num(25), Num(1), Txt(kFormula), Txt("S"), Txt("Juros simples")}}},
         {.name = "ProductLatestBeforeTheDate",
-         .sql = kQProdutoFinanceiro,
+         .sql = TF_Bordero_Detalhe::kProdutoFinanceiro,
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 4), pNull("ID_PRODUTO_FINANCEIRO", FieldType::Integer)},
          .columns = kProdutoColumns,
          .rows = {{Num(1), Txt("Desconto 2023"), Day(2024, 1, 1), Num(1), Num(3.5), Num(3.5), Num(1.25),
                    Num(1.25), Num(20), Num(1), Txt(kFormula), Txt("S"), Txt("Juros simples")}}},
         {.name = "ProductChosenByNumber",
-         .sql = kQProdutoFinanceiro,
+         .sql = TF_Bordero_Detalhe::kProdutoFinanceiro,
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5), pInt("ID_PRODUTO_FINANCEIRO", 1)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
          .rows = {{Num(1)}}},
         {.name = "ProductWithoutRoutine",
-         .sql = kQProdutoFinanceiro,
+         .sql = TF_Bordero_Detalhe::kProdutoFinanceiro,
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 7, 1), pInt("ID_PRODUTO_FINANCEIRO", 0)},
          .columns = {"ID_PRODUTO_FINANCEIRO", "ID_ROTINA_CALCULO", "FORMULA", "NOME_ROTINA"},
          .rows = {{Num(3), Nul, Nul, Nul}}},
         {.name = "ProductNoneYet",
-         .sql = kQProdutoFinanceiro,
+         .sql = TF_Bordero_Detalhe::kProdutoFinanceiro,
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2023, 1, 1), pInt("ID_PRODUTO_FINANCEIRO", 0)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
          .rows = {}},
         {.name = "FormulaVariables",
-         .sql = {"SELECT /*PRG# 3470*/ * FROM VELTA_FIN.V_VARIAVEIS_CALCULO_CUSTO WHERE OPERACAO = 'DD'"},
+         .sql = TF_Bordero_Detalhe::kCamposFormula,
          .columns = {"NOME", "OPERACAO"},
          .rows = {{Txt("VALOR"), Txt("DD")}, {Txt("VALOR_PENDENTE_TITULO"), Txt("DD")},
                   {Txt("ANTECIPACAO_DIAS_UTEIS"), Txt("DD")},
@@ -521,14 +368,14 @@ std::vector<Case> borderoCases() {
                   {Txt("OUTRAS_TARIFAS"), Txt("DD")},
                   {Txt("ALIQUOTA_IOF"), Txt("DD")}}},
         {.name = "ActiveAccount",
-         .sql = kQConta,
+         .sql = TF_Bordero_Detalhe::kConta,
          .params = {pFloat("sequencial_conta_corrente", 1)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "NOME_CONTA", "CODIGO_BANCO", "NOME_BANCO",
                      "CODIGO_AGENCIA", "NOME_AGENCIA", "SEQUENCIAL_AGENCIA"},
          .rows = {{Num(1), Num(123456), Txt("Bradesco Movimento"), Num(237), Txt("BANCO BRADESCO S.A."),
                    Num(1234), Txt("Centro"), Num(1)}}},
         {.name = "InactiveAccount",
-         .sql = kQConta,
+         .sql = TF_Bordero_Detalhe::kConta,
          .params = {pFloat("sequencial_conta_corrente", 2)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {}},
@@ -536,9 +383,6 @@ std::vector<Case> borderoCases() {
 }
 
 std::vector<Case> postingAndReleaseCases() {
-    const std::vector<std::string> historico = {
-        "SELECT /*PRG #4087*/ codigo_historico_bancario FROM VELTA_FIN.Historico_Bancario",
-        " WHERE codigo_historico_bancario = :codigo_historico AND nvl(gerar_movimento_bancario,0) = 1"};
     const std::vector<std::string> conciliado = {
         "select /*PRG# 3470*/ m.data from velta_fin.movimento_bancario m",
         " where m.sequencial_movimento_bancario = :sequencial_movimento_bancario and m.situacao = 'C'"};
@@ -547,94 +391,89 @@ std::vector<Case> postingAndReleaseCases() {
         " where sequencial_movimento_bancario = :o_seq_movimento_bancario"};
     return {
         {.name = "AccountOfBankAndCompany",
-         .sql = kContaDoBanco,
+         .sql = TF_Bordero::kContaDoBanco,
          .params = {pInt("SEQUENCIAL_CONTA_CORRENTE", 1), pInt("CODIGO_BANCO", 237),
                     pInt("CODIGO_EMPRESA", 1)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {{Num(1)}}},
         {.name = "AccountOfAnotherBank",
-         .sql = kContaDoBanco,
+         .sql = TF_Bordero::kContaDoBanco,
          .params = {pInt("SEQUENCIAL_CONTA_CORRENTE", 1), pInt("CODIGO_BANCO", 1), pInt("CODIGO_EMPRESA", 1)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {}},
         {.name = "AccountOfAnotherCompany",
-         .sql = kContaDoBanco,
+         .sql = TF_Bordero::kContaDoBanco,
          .params = {pInt("SEQUENCIAL_CONTA_CORRENTE", 3), pInt("CODIGO_BANCO", 1), pInt("CODIGO_EMPRESA", 1)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {}},
         {.name = "AccountEmpty",
-         .sql = kContaDoBanco,
+         .sql = TF_Bordero::kContaDoBanco,
          .params = {pInt("SEQUENCIAL_CONTA_CORRENTE", 0), pInt("CODIGO_BANCO", 237),
                     pInt("CODIGO_EMPRESA", 1)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {}},
         {.name = "ReleaseAccountBankBoundAsText",
-         .sql = kContaDoBanco,
+         .sql = TF_Bordero::kContaDoBanco,
          .params = {pInt("SEQUENCIAL_CONTA_CORRENTE", 3), pText("CODIGO_BANCO", "1"),
                     pInt("CODIGO_EMPRESA", 2)},
          .columns = {"SEQUENCIAL_CONTA_CORRENTE"},
          .rows = {{Num(3)}}},
         {.name = "ProductValidBeforeTheDate",
-         .sql = kValidaDataProduto +
-                std::vector<std::string>{"   AND prf.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO"},
+         .sql = TF_Bordero::SqlValidaDataProduto(true, true, true, true),
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5), pInt("ID_PRODUTO_FINANCEIRO", 1)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
          .rows = {{Num(1)}}},
-        {.name = "ProductStartingOnTheDateRefused",
-         .sql = kValidaDataProduto +
-                std::vector<std::string>{"   AND prf.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO"},
+        {.name = "ProductStartingOnTheDateAccepted",
+         .sql = TF_Bordero::SqlValidaDataProduto(true, true, true, true),
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5), pInt("ID_PRODUTO_FINANCEIRO", 2)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
-         .rows = {}},
+         .rows = {{Num(2)}}},
         {.name = "ProductInactiveRefused",
-         .sql = kValidaDataProduto +
-                std::vector<std::string>{"   AND prf.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO"},
+         .sql = TF_Bordero::SqlValidaDataProduto(true, true, true, true),
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5), pInt("ID_PRODUTO_FINANCEIRO", 5)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
          .rows = {}},
         {.name = "ProductsValidForAccount",
-         .sql = kValidaDataProduto,
+         .sql = TF_Bordero::SqlValidaDataProduto(true, true, true, false),
          .params = {pInt("CODIGO_BANCO", 237), pInt("SEQUENCIAL_CONTA_CORRENTE", 1),
                     pDate("DATA", 2024, 3, 5)},
          .columns = {"ID_PRODUTO_FINANCEIRO"},
-         .rows = {{Num(1)}}},
+         .rows = {{Num(1)}, {Num(2)}}},
         {.name = "RemittanceOfBordero",
-         .sql = kVerificaRemessa,
-         .params = {pInt("SEQUENCIAL_BORDERO", 1)},
+         .sql = TF_Bordero::kRemessaDoBordero,
+         .params = {pInt("SEQUENCIAL_BORDERO", 1), pInt("SEQUENCIAL_TITULO_RECEBER", 0)},
          .columns = {"SEQUENCIAL_REMESSA", "DATA", "BANCO"},
          .rows = {{Any, Any, Txt("237-BANCO BRADESCO S.A.")}}},
         {.name = "RemittanceOfBorderoTitle",
-         .sql = kVerificaRemessa +
-                std::vector<std::string>{"   AND I.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"},
+         .sql = TF_Bordero::kRemessaDoBordero,
          .params = {pInt("SEQUENCIAL_BORDERO", 1), pInt("SEQUENCIAL_TITULO_RECEBER", 1)},
          .columns = {"SEQUENCIAL_REMESSA", "DATA", "BANCO"},
          .rows = {{Num(2), Stamp(2024, 3, 1, 10, 30, 0), Txt("237-BANCO BRADESCO S.A.")}}},
         {.name = "RemittanceOfOtherBorderoTitle",
-         .sql = kVerificaRemessa +
-                std::vector<std::string>{"   AND I.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"},
+         .sql = TF_Bordero::kRemessaDoBordero,
          .params = {pInt("SEQUENCIAL_BORDERO", 1), pInt("SEQUENCIAL_TITULO_RECEBER", 2)},
          .columns = {"SEQUENCIAL_REMESSA", "DATA"},
          .rows = {{Num(3), Stamp(2024, 3, 4, 8, 0, 0)}}},
         {.name = "RemittanceNotYetSent",
-         .sql = kVerificaRemessa,
-         .params = {pInt("SEQUENCIAL_BORDERO", 3)},
+         .sql = TF_Bordero::kRemessaDoBordero,
+         .params = {pInt("SEQUENCIAL_BORDERO", 3), pInt("SEQUENCIAL_TITULO_RECEBER", 0)},
          .columns = {"SEQUENCIAL_REMESSA"},
          .rows = {}},
         {.name = "HistoryGeneratingMovements",
-         .sql = historico,
+         .sql = TF_Bordero::kHistoricoGeraMovimento,
          .params = {pInt("codigo_historico", 2)},
          .columns = {"CODIGO_HISTORICO_BANCARIO"},
          .rows = {{Num(2)}}},
         {.name = "HistoryWithoutFlag",
-         .sql = historico,
+         .sql = TF_Bordero::kHistoricoGeraMovimento,
          .params = {pInt("codigo_historico", 1)},
          .columns = {"CODIGO_HISTORICO_BANCARIO"},
          .rows = {}},
         {.name = "HistoryWithFlagZero",
-         .sql = historico,
+         .sql = TF_Bordero::kHistoricoGeraMovimento,
          .params = {pInt("codigo_historico", 3)},
          .columns = {"CODIGO_HISTORICO_BANCARIO"},
          .rows = {}},

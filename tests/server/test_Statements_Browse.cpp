@@ -16,7 +16,7 @@ using namespace quoted;
 // Tables of cases keep one row a line.
 // clang-format off
 std::vector<Case> browseAndFilterCases() {
-    const std::string base = text(kQBordero);
+    const std::string base = text(TF_Bordero::kBordero);
     const std::string noInsert =
         "SELECT NVL(velta.pkg_velta.get_NO_INSERT,0) NO_INSERT, NVL(velta.pkg_velta.get_NO_UPDATE,0) "
         "NO_UPDATE, "

@@ -1,0 +1,47 @@
+// The command line's bordero jobs: each runs one operation of the bordero register through the
+// plug-in's scripting entry, which drives the register's own forms, hidden.
+#include <iostream>
+#include <stdexcept>
+
+#include "Commands.h"
+
+namespace host {
+
+namespace {
+
+// Each table under a "# title" line, tab-separated, a blank line between tables.
+void printTables(const plugin::BorderoResposta& resposta) {
+    bool first = true;
+    for (const plugin::BorderoTabela& t : resposta.tabelas) {
+        if (!first)
+            std::cout << "\n";
+        first = false;
+        if (resposta.tabelas.size() > 1)
+            std::cout << "# " << t.titulo << "\n";
+        for (std::size_t i = 0; i < t.colunas.size(); ++i)
+            std::cout << (i ? "\t" : "") << t.colunas[i];
+        std::cout << "\n";
+        for (const auto& linha : t.linhas) {
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                std::cout << (i ? "\t" : "") << linha[i];
+            std::cout << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+int runBordero(const Options& o) {
+    BoundHost host(o);
+    plugin::BorderoPedido pedido{o.verb, o.borderoOptions};
+    plugin::BorderoResposta resposta;
+    try {
+        host.plugin.exBorderoComando(pedido, resposta);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());  // an unknown verb or option is a wrong command line
+    }
+    printTables(resposta);
+    return resposta.estado;
+}
+
+}  // namespace host

@@ -1,0 +1,515 @@
+#include "bordero/U_Bordero_Detalhe.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <type_traits>
+
+#include "bordero/U_Bordero.h"
+#include "common/U_Rotinas.h"
+#include "framework/ToolBar.h"
+#include "ui/Controls.h"
+#include "ui/DatasetModel.h"
+#include "ui/LangDispatcher.h"
+
+TF_Bordero_Detalhe* F_Bordero_Detalhe = nullptr;
+
+namespace {
+
+QString texto(const char* fonte) {
+    return QCoreApplication::translate("TF_Bordero_Detalhe", fonte);
+}
+
+template <class T>
+T* controle(const char* nome) {
+    T* c;
+    if constexpr (std::is_constructible_v<T, QWidget*>)
+        c = new T(nullptr);
+    else
+        c = new T(QString(), nullptr);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+ui::TDBEdit* edit(const char* nome, ui::DataSource* ds, const char* campo, int largura = 0) {
+    auto* e = controle<ui::TDBEdit>(nome);
+    e->setDataSource(ds);
+    e->setDataField(campo);
+    if (largura)
+        e->setFixedWidth(largura);
+    return e;
+}
+
+ui::TDBText* textoDe(const char* nome, ui::DataSource* ds, const char* campo) {
+    auto* t = controle<ui::TDBText>(nome);
+    t->setDataSource(ds);
+    t->setDataField(campo);
+    t->setMinimumWidth(90);
+    return t;
+}
+
+ui::TSpeedButton* busca(const char* nome) {
+    auto* b = controle<ui::TSpeedButton>(nome);
+    b->setText(QStringLiteral("..."));
+    b->setFixedWidth(24);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A caption in the first column, the controls after it on one line.
+void linha(QGridLayout* grade, const QString& legenda, std::initializer_list<QWidget*> controles,
+           const char* nomeLegenda = nullptr) {
+    const int r = grade->rowCount();
+    auto* l = new ui::TLabel(legenda);
+    if (nomeLegenda)
+        l->setObjectName(QLatin1String(nomeLegenda));
+    grade->addWidget(l, r, 0);
+    auto* caixa = new QHBoxLayout;
+    for (QWidget* c : controles)
+        caixa->addWidget(c);
+    caixa->addStretch();
+    grade->addLayout(caixa, r, 1);
+    if (controles.size() > 0)
+        l->setBuddy(*controles.begin());
+}
+
+void ativa(std::initializer_list<QWidget*> controles, bool on) {
+    for (QWidget* c : controles) {
+        c->setEnabled(on);
+        if (dynamic_cast<ui::TDBEdit*>(c))
+            ui::setControlColor(c, on ? ui::clWhite() : ui::clMenu());
+    }
+}
+
+}  // namespace
+
+TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
+    setObjectName(QStringLiteral("F_Bordero_Detalhe"));
+    if (auto* registro = dynamic_cast<TF_Bordero*>(AOwner)) {
+        DS_Bordero.setDataSet(&registro->Q_Bordero);
+        DS_Titulo_Receber.setDataSet(&registro->Q_Titulo_Receber);
+    }
+    PreparaDados();
+
+    TToolBarPanel barra{Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel,
+                        qobject_cast<QHBoxLayout*>(ToolBar1->layout())};
+    B_Liberacao = CriaBotao(barra, QStringLiteral("B_Liberacao"), QStringLiteral("&Liberação Crédito"),
+                            QStringLiteral("Liberação Crédito"), 130);
+    B_Liberacao->hide();
+
+    auto* corpo = new QVBoxLayout(ClientArea);
+    auto* cabecalho = new QWidget;
+    MontaCabecalho(cabecalho);
+    corpo->addWidget(cabecalho);
+    PageControl1 = controle<ui::TPageControl>("PageControl1");
+    tbsNegociacoes = new ui::TTabSheet(QStringLiteral("Negociações"), PageControl1);
+    tbsNegociacoes->setObjectName(QStringLiteral("tbsNegociacoes"));
+    tbsTitulos = new ui::TTabSheet(QStringLiteral("Títulos"), PageControl1);
+    tbsTitulos->setObjectName(QStringLiteral("tbsTitulos"));
+    tbsLiberacaoCredito = new ui::TTabSheet(QStringLiteral("Liberação Crédito"), PageControl1);
+    tbsLiberacaoCredito->setObjectName(QStringLiteral("tbsLiberacaoCredito"));
+    corpo->addWidget(PageControl1, 1);
+    MontaNegociacoes();
+    MontaTitulos();
+    MontaLiberacao();
+    resize(860, 600);
+
+    FirstTabField = edtEmpresa;
+    OnShow = [this](QObject* s) { FormShow(s); };
+    new ui::LangLink(this, [this] { Traduz(); });
+    FormCreate(this);
+}
+
+TF_Bordero_Detalhe::~TF_Bordero_Detalhe() = default;
+
+void TF_Bordero_Detalhe::PreparaDados() {
+    Q_Total.setName("Q_Total");
+    Q_Total.setSql(kTotal);
+    Q_ParametroFinanceiro.setName("Q_ParametroFinanceiro");
+    Q_ParametroFinanceiro.setSql(kParametroFinanceiro);
+    Q_ValidaConta.setName("Q_ValidaConta");
+    Q_ValidaConta.setSql(kValidaConta);
+    Q_ProdutoFinanceiro.setName("Q_ProdutoFinanceiro");
+    Q_ProdutoFinanceiro.setSql(kProdutoFinanceiro);
+    Q_CamposFormula.setName("Q_CamposFormula");
+    Q_CamposFormula.setSql(kCamposFormula);
+    Q_Conta.setName("Q_Conta");
+    Q_Conta.setSql(kConta);
+    SP_GeraMovimento.setStoredProcName(kGeraMovimento);
+    // Both read the company of the bordero being edited, as it is when they open.
+    auto empresaDoBordero = [this](db::Query& q) {
+        db::Query* bordero = DS_Bordero.dataSet();
+        q.param("codigo_empresa")
+            .setValue(bordero && bordero->active() ? bordero->field("CODIGO_EMPRESA").value() : db::Value());
+    };
+    Q_ParametroFinanceiro.beforeOpen = empresaDoBordero;
+    Q_ValidaConta.beforeOpen = empresaDoBordero;
+}
+
+void TF_Bordero_Detalhe::MontaCabecalho(QWidget* area) {
+    ui::DataSource* ds = &DS_Bordero;
+    auto* grade = new QGridLayout(area);
+    txtBordero = textoDe("txtBordero", ds, "SEQUENCIAL_BORDERO");
+    edtEmpresa = edit("edtEmpresa", ds, "CODIGO_EMPRESA", 60);
+    b_empresa2 = busca("b_empresa2");
+    lblEmpresa = controle<ui::TLabel>("lblEmpresa");
+    DBDateEdit1 = controle<ui::TcxDBDateEdit>("DBDateEdit1");
+    DBDateEdit1->setDataSource(ds);
+    DBDateEdit1->setDataField("DATA");
+    DBDateEdit1->setFixedWidth(100);
+    edtCarteiraFac = edit("edtCarteiraFac", ds, "CODIGO_CARTEIRA", 60);
+    b_carteira = busca("b_carteira");
+    lblCarteira = controle<ui::TLabel>("lblCarteira");
+    edtNumBorderoBanco = edit("edtNumBorderoBanco", ds, "NUMERO_BORDERO_BANCO", 160);
+    txtQtdTitulos = textoDe("txtQtdTitulos", ds, "qtd_titulos");
+    linha(grade, QStringLiteral("Borderô"), {txtBordero});
+    linha(grade, QStringLiteral("Empresa"), {edtEmpresa, b_empresa2, lblEmpresa});
+    linha(grade, QStringLiteral("Data"), {DBDateEdit1});
+    linha(grade, QStringLiteral("Carteira"), {edtCarteiraFac, b_carteira, lblCarteira});
+    linha(grade, QStringLiteral("Número Borderô Banco"), {edtNumBorderoBanco});
+    linha(grade, QStringLiteral("Quantidade Títulos"), {txtQtdTitulos});
+
+    edtEmpresa->OnExit = [this](QObject*) { edtEmpresaExit(); };
+    edtCarteiraFac->OnExit = [this](QObject*) { edtCarteiraFacExit(); };
+}
+
+void TF_Bordero_Detalhe::MontaNegociacoes() {
+    ui::DataSource* ds = &DS_Bordero;
+    auto* layout = new QHBoxLayout(tbsNegociacoes);
+
+    auto* colunaBanco = new QVBoxLayout;
+    RadioButton2 = controle<ui::TRadioButton>("RadioButton2");
+    RadioButton2->setText(QStringLiteral("Banco"));
+    RadioButton2->setChecked(true);
+    gbBanco = controle<QGroupBox>("gbBanco");
+    auto* banco = new QGridLayout(gbBanco);
+    edtBanco = edit("edtBanco", ds, "CODIGO_BANCO", 60);
+    b_banco = busca("b_banco");
+    lblBanco = controle<ui::TLabel>("lblBanco");
+    edtContaCorrente = edit("edtContaCorrente", ds, "NUMERO_CONTA", 100);
+    btnCC = busca("btnCC");
+    txtNomeConta = textoDe("txtNomeConta", ds, "NOME_CONTA");
+    NumEditProdutoFinanceiro = edit("NumEditProdutoFinanceiro", ds, "ID_PRODUTO_FINANCEIRO", 60);
+    BtnBuscaProdutoFinanceiro = busca("BtnBuscaProdutoFinanceiro");
+    lblProdutoFinanceiro = controle<ui::TLabel>("lblProdutoFinanceiro");
+    lblProdutoFinanceiro->setText(QStringLiteral("<Todos>"));
+    lblProdutoFinanceiro->setTextFormat(Qt::PlainText);
+    txtTaxaBanco = textoDe("txtTaxaBanco", ds, "VALOR_TAXA_BANCO");
+    edtValorBruto = edit("edtValorBruto", ds, "VALOR_BRUTO", 120);
+    edtValorBruto->setReadOnly(true);
+    ui::setControlColor(edtValorBruto, ui::clMenu());
+    edtJuros = edit("edtJuros", ds, "VALOR_JUROS", 120);
+    edtTarifa = edit("edtTarifa", ds, "VALOR_TARIFA", 120);
+    edtRecompra = edit("edtRecompra", ds, "RECOMPRA", 120);
+    edtOutrasTaxas = edit("edtOutrasTaxas", ds, "OUTRAS_TAXAS", 120);
+    edtJustificativa = edit("edtJustificativa", ds, "JUSTIFICATIVA");
+    edtJustificativa->setMinimumWidth(260);
+    txtValorLiquido = textoDe("txtValorLiquido", ds, "VALOR_LIQUIDO");
+    for (ui::TDBEdit* e : {edtValorBruto, edtJuros, edtTarifa, edtRecompra, edtOutrasTaxas})
+        e->setAlignment(Qt::AlignRight);
+    linha(banco, QStringLiteral("Banco"), {edtBanco, b_banco, lblBanco});
+    linha(banco, QStringLiteral("Conta Corrente"), {edtContaCorrente, btnCC, txtNomeConta});
+    linha(banco, QStringLiteral("Produto Financeiro"),
+          {NumEditProdutoFinanceiro, BtnBuscaProdutoFinanceiro, lblProdutoFinanceiro});
+    linha(banco, QStringLiteral("Taxa"), {txtTaxaBanco});
+    linha(banco, QStringLiteral("Valor Bruto"), {edtValorBruto});
+    linha(banco, QStringLiteral("Juros"), {edtJuros});
+    linha(banco, QStringLiteral("Tarifa"), {edtTarifa});
+    linha(banco, QStringLiteral("Recompra"), {edtRecompra});
+    linha(banco, QStringLiteral("Outras Taxas"), {edtOutrasTaxas});
+    linha(banco, QStringLiteral("Justificativa"), {edtJustificativa});
+    linha(banco, QStringLiteral("Valor Líquido"), {txtValorLiquido});
+    colunaBanco->addWidget(RadioButton2);
+    colunaBanco->addWidget(gbBanco, 1);
+
+    auto* colunaFactoring = new QVBoxLayout;
+    RadioButton3 = controle<ui::TRadioButton>("RadioButton3");
+    RadioButton3->setText(QStringLiteral("Factoring"));
+    gbFactoring = controle<QGroupBox>("gbFactoring");
+    auto* factoring = new QGridLayout(gbFactoring);
+    DBEdit7 = edit("DBEdit7", ds, "CODIGO_FACTORING", 60);
+    b_factoring = busca("b_factoring");
+    lblFactoring = controle<ui::TLabel>("lblFactoring");
+    edtValorBrutoFactoring = edit("edtValorBrutoFactoring", ds, "VALOR_BRUTO_ZERO", 120);
+    edtValorBrutoFactoring->setReadOnly(true);
+    ui::setControlColor(edtValorBrutoFactoring, ui::clMenu());
+    edtTaxaFac = edit("edtTaxaFac", ds, "TAXA", 120);
+    edtCustoFac = edit("edtCustoFac", ds, "CUSTO_REGISTRO", 120);
+    txtValorLiquidoFactoring = textoDe("txtValorLiquidoFactoring", ds, "VALOR_LIQUIDO_ZERO");
+    for (ui::TDBEdit* e : {edtValorBrutoFactoring, edtTaxaFac, edtCustoFac})
+        e->setAlignment(Qt::AlignRight);
+    linha(factoring, QStringLiteral("Factoring"), {DBEdit7, b_factoring, lblFactoring});
+    linha(factoring, QStringLiteral("Valor Bruto"), {edtValorBrutoFactoring});
+    linha(factoring, QStringLiteral("Taxa"), {edtTaxaFac});
+    linha(factoring, QStringLiteral("Custo Registro"), {edtCustoFac});
+    linha(factoring, QStringLiteral("Valor Líquido"), {txtValorLiquidoFactoring});
+    factoring->setRowStretch(factoring->rowCount(), 1);
+    colunaFactoring->addWidget(RadioButton3);
+    colunaFactoring->addWidget(gbFactoring, 1);
+
+    layout->addLayout(colunaBanco, 3);
+    layout->addLayout(colunaFactoring, 2);
+
+    RadioButton2->OnClick = [this](QObject*) { RadioButton2Click(); };
+    RadioButton3->OnClick = [this](QObject*) { RadioButton3Click(); };
+    edtBanco->OnExit = [this](QObject*) { edtBancoExit(); };
+    DBEdit7->OnExit = [this](QObject*) { DBEdit7Exit(); };
+}
+
+void TF_Bordero_Detalhe::MontaTitulos() {
+    auto* layout = new QVBoxLayout(tbsTitulos);
+    grdTitulos = controle<ui::TDBGrid>("grdTitulos");
+    grdTitulos->setDataSource(&DS_Titulo_Receber);
+    grdTitulos->setReadOnly(true);
+    grdTitulos->model()->setColumns({{"SEQUENCIAL_TITULO_RECEBER", QStringLiteral("Chave")},
+                                     {"NUMERO_TITULO", QStringLiteral("Título")},
+                                     {"CODIGO_EMPRESA", QStringLiteral("Emp.")},
+                                     {"DATA_VENCIMENTO", QStringLiteral("Vencimento")},
+                                     {"VALOR", QStringLiteral("Valor")},
+                                     {"DESCRICAO_TITULO", QStringLiteral("Sacado")},
+                                     {"NUMERO_REMESSA", QStringLiteral("Remessa Registro")},
+                                     {"ANTECIPACAO_DIAS_UTEIS", QStringLiteral("Dias Antecipação")},
+                                     {"VALOR_JUROS", QStringLiteral("Juros")}});
+    grdTitulos->setListStyle({70, 100, 50, 90, 100, 220, 110, 110, 90});
+    layout->addWidget(grdTitulos);
+}
+
+void TF_Bordero_Detalhe::MontaLiberacao() {
+    ui::DataSource* ds = &DS_Bordero;
+    auto* grade = new QGridLayout(tbsLiberacaoCredito);
+    edtBancoMovimento = edit("edtBancoMovimento", ds, "CODIGO_BANCO_MOVIMENTO", 60);
+    b_banco_movimento = busca("b_banco_movimento");
+    lblBancoMovimento = controle<ui::TLabel>("lblBancoMovimento");
+    edtContaMovimento = edit("edtContaMovimento", ds, "NUMERO_CONTA_MOVIMENTO", 100);
+    btnCCmovimento = busca("btnCCmovimento");
+    txtNomeContaMovimento = textoDe("txtNomeContaMovimento", ds, "NOME_CONTA_MOVIMENTO");
+    edtHistorico = edit("edtHistorico", ds, "CODIGO_HISTORICO", 60);
+    b_historico = busca("b_historico");
+    txtHistorico = textoDe("txtHistorico", ds, "DESCRICAO_HISTORICO");
+    edtContaContabil = edit("edtContaContabil", ds, "CONTA_CONTABIL_MOVIMENTO", 140);
+    btnConta = busca("btnConta");
+    txtContaContabil = textoDe("txtContaContabil", ds, "DESCRICAO_CONTABIL_MOVIMENTO");
+    edtObjetoCusto = edit("edtObjetoCusto", ds, "CODIGO_OBJETO_CUSTO", 60);
+    btnObjetoCusto = busca("btnObjetoCusto");
+    txtObjetoCusto = textoDe("txtObjetoCusto", ds, "DESC_OBJETO_CUSTO");
+    edtDataLiberacao = controle<ui::TcxDBDateEdit>("edtDataLiberacao");
+    edtDataLiberacao->setDataSource(ds);
+    edtDataLiberacao->setDataField("DATA_LIBERACAO_MOVIMENTO");
+    edtDataLiberacao->setFixedWidth(100);
+    linha(grade, QStringLiteral("Banco"), {edtBancoMovimento, b_banco_movimento, lblBancoMovimento});
+    linha(grade, QStringLiteral("Conta Corrente"), {edtContaMovimento, btnCCmovimento, txtNomeContaMovimento});
+    linha(grade, QStringLiteral("Histórico"), {edtHistorico, b_historico, txtHistorico});
+    linha(grade, QStringLiteral("Conta Contábil"), {edtContaContabil, btnConta, txtContaContabil});
+    linha(grade, QStringLiteral("Objeto Custo"), {edtObjetoCusto, btnObjetoCusto, txtObjetoCusto});
+    linha(grade, QStringLiteral("Data Liberação"), {edtDataLiberacao});
+    grade->setRowStretch(grade->rowCount(), 1);
+}
+
+void TF_Bordero_Detalhe::Traduz() {
+    TF_DetailGrid2::Traduz();
+    setWindowTitle(texto("Detalhes Borderô"));
+}
+
+void TF_Bordero_Detalhe::FormCreate(QObject*) {}
+
+bool TF_Bordero_Detalhe::Editando() const {
+    return MainTable && MainTable->active() &&
+           (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert);
+}
+
+bool TF_Bordero_Detalhe::BorderoBanco() const {
+    return RadioButton2->isChecked();
+}
+
+bool TF_Bordero_Detalhe::LiberacaoCreditoAplica() const {
+    if (!Q_ParametroFinanceiro.active() || Q_ParametroFinanceiro.isEmpty() || !MainTable || !MainTable->active())
+        return false;
+    if (Q_ParametroFinanceiro.field("GERA_MOVIMENTOBANC_LIB_CREDITO").asFloat() != 1)
+        return false;
+    const db::Field& inicio = Q_ParametroFinanceiro.field("DATA_INCIO_MOVI_LIB_CREDITO");
+    const db::Field& data = MainTable->field("DATA");
+    if (inicio.isNull())
+        return true;
+    return !data.isNull() && inicio.asDateTime() <= data.asDateTime();
+}
+
+void TF_Bordero_Detalhe::MostraLiberacao() {
+    const bool aplica = LiberacaoCreditoAplica();
+    tbsLiberacaoCredito->setTabVisible(aplica);
+    B_Liberacao->setVisible(aplica);
+}
+
+void TF_Bordero_Detalhe::LigaValores(bool banco) {
+    edtValorBruto->setDataField(banco ? "VALOR_BRUTO" : "VALOR_BRUTO_ZERO");
+    txtValorLiquido->setDataField(banco ? "VALOR_LIQUIDO" : "VALOR_LIQUIDO_ZERO");
+    edtValorBrutoFactoring->setDataField(banco ? "VALOR_BRUTO_ZERO" : "VALOR_BRUTO");
+    txtValorLiquidoFactoring->setDataField(banco ? "VALOR_LIQUIDO_ZERO" : "VALOR_LIQUIDO");
+    edtJuros->setDataField(banco ? "VALOR_JUROS" : "VALOR_JUROS_ZERO");
+    edtTarifa->setDataField(banco ? "VALOR_TARIFA" : "VALOR_TARIFA_ZERO");
+}
+
+void TF_Bordero_Detalhe::RadioButton2Click() {
+    LigaValores(true);
+    if (Editando()) {
+        db::Query& m = *MainTable;
+        if (m.field("CODIGO_BANCO").asFloat() > 0 && LiberacaoCreditoAplica()) {
+            m.field("CODIGO_BANCO_MOVIMENTO").setValue(m.field("CODIGO_BANCO").value());
+            m.field("NUMERO_CONTA_MOVIMENTO").setValue(m.field("NUMERO_CONTA").value());
+            m.field("CONTA_CORRENTE_MOVIMENTO").setValue(m.field("SEQUENCIAL_CONTA_CORRENTE").value());
+            m.field("NOME_CONTA_MOVIMENTO").setValue(m.field("NOME_CONTA").value());
+            Atualiza_Controles();
+            return;
+        }
+        for (const char* campo :
+             {"CODIGO_BANCO_MOVIMENTO", "NUMERO_CONTA_MOVIMENTO", "CONTA_CORRENTE_MOVIMENTO", "NOME_CONTA_MOVIMENTO"})
+            m.field(campo).clear();
+    }
+    Atualiza_Controles();
+}
+
+void TF_Bordero_Detalhe::RadioButton3Click() {
+    LigaValores(false);
+    if (Editando())
+        for (const char* campo :
+             {"CODIGO_BANCO_MOVIMENTO", "NUMERO_CONTA_MOVIMENTO", "CONTA_CORRENTE_MOVIMENTO", "NOME_CONTA_MOVIMENTO"})
+            MainTable->field(campo).clear();
+    Atualiza_Controles();
+}
+
+void TF_Bordero_Detalhe::Atualiza_Controles() {
+    const db::Query* titulos = DS_Titulo_Receber.dataSet();
+    const bool comTitulos = titulos && titulos->active() && !titulos->isEmpty();
+    const bool banco = BorderoBanco();
+    const bool outrasTaxas = MainTable && MainTable->active() && !MainTable->isEmpty() &&
+                             MainTable->field("OUTRAS_TAXAS").asFloat() > 0;
+    if (comTitulos) {
+        ativa({RadioButton2, RadioButton3, edtBanco, edtContaCorrente, NumEditProdutoFinanceiro,
+               BtnBuscaProdutoFinanceiro, DBEdit7, b_factoring, edtTaxaFac, edtCustoFac, b_banco, btnCC, b_empresa2,
+               edtCarteiraFac, b_carteira},
+              false);
+        edtEmpresa->setReadOnly(true);
+        ativa({edtNumBorderoBanco}, edtCarteiraFac->isEnabled());
+        if (banco)
+            ativa({edtJustificativa}, outrasTaxas);
+    } else {
+        edtEmpresa->setReadOnly(false);
+        ativa({b_empresa2, RadioButton2, RadioButton3, edtCarteiraFac, b_carteira}, true);
+        ativa({edtNumBorderoBanco}, edtCarteiraFac->isEnabled());
+        if (banco) {
+            ativa({edtBanco, edtContaCorrente, NumEditProdutoFinanceiro, BtnBuscaProdutoFinanceiro, b_banco, btnCC,
+                   edtRecompra, edtOutrasTaxas, edtJuros, edtTarifa},
+                  true);
+            ativa({DBEdit7, edtTaxaFac, edtCustoFac, b_factoring}, false);
+            for (ui::TDBEdit* e : {DBEdit7, edtTaxaFac, edtCustoFac})
+                e->clear();
+            lblFactoring->clear();
+            if (Editando())
+                for (const char* campo : {"CODIGO_FACTORING", "TAXA", "CUSTO_REGISTRO"})
+                    MainTable->field(campo).clear();
+            ativa({edtJustificativa}, outrasTaxas);
+        } else {
+            ativa({edtBanco, edtContaCorrente, NumEditProdutoFinanceiro, BtnBuscaProdutoFinanceiro, b_banco, btnCC,
+                   edtValorBruto, edtRecompra, edtOutrasTaxas, edtJustificativa, edtJuros, edtTarifa},
+                  false);
+            for (ui::TDBEdit* e : {NumEditProdutoFinanceiro, edtBanco, edtContaCorrente})
+                e->clear();
+            lblProdutoFinanceiro->clear();
+            txtNomeConta->clear();
+            lblBanco->clear();
+            txtValorLiquido->setText(QStringLiteral("0"));
+            if (Editando())
+                for (const char* campo : {"CODIGO_BANCO", "NUMERO_CONTA", "SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA"})
+                    MainTable->field(campo).clear();
+            ativa({DBEdit7, b_factoring, edtTaxaFac, edtCustoFac}, true);
+        }
+    }
+
+    B_Liberacao->hide();
+    if (!Q_ParametroFinanceiro.active() || !MainTable || !MainTable->active())
+        return;
+    if (LiberacaoCreditoAplica()) {
+        B_Liberacao->show();
+        const bool aberto = MainTable->field("DATA_LIBERACAO_USUARIO").isNull();
+        HabilitaControles(tbsTitulos, aberto ? 1 : 0);
+        HabilitaControles(tbsLiberacaoCredito, aberto ? 1 : 0);
+        grdTitulos->setEnabled(aberto);
+        B_Liberacao->setText(aberto ? QStringLiteral("Liberação Crédito") : QStringLiteral("Desfazer Liberação"));
+        return;
+    }
+    HabilitaControles(tbsTitulos, 1);
+    grdTitulos->setEnabled(true);
+}
+
+void TF_Bordero_Detalhe::edtEmpresaExit() {
+    const db::Query& m = *DS_Bordero.dataSet();
+    const db::Value codigo = m.field("CODIGO_EMPRESA").isNull() ? db::Value(0) : m.field("CODIGO_EMPRESA").value();
+    lblEmpresa->setText(QString::fromStdString(
+        BuscaValor("VELTA_FIS.EMPRESA", "Razao_Social", "codigo_empresa", "", codigo).asString()));
+    Q_ParametroFinanceiro.close();
+    Q_ParametroFinanceiro.open();
+    MostraLiberacao();
+}
+
+void TF_Bordero_Detalhe::edtCarteiraFacExit() {
+    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_CARTEIRA");
+    lblCarteira->setText(QString::fromStdString(
+        BuscaValor("VELTA_FIN.Carteira", "Descricao", "Codigo_Carteira", "", f.isNull() ? db::Value(0) : f.value())
+            .asString()));
+}
+
+void TF_Bordero_Detalhe::edtBancoExit() {
+    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_BANCO");
+    lblBanco->setText(QString::fromStdString(
+        BuscaValor("VELTA_FIN.Banco", "Nome", "Codigo_Banco", "", f.isNull() ? db::Value(0) : f.value()).asString()));
+    PesquisarConta = true;
+}
+
+void TF_Bordero_Detalhe::DBEdit7Exit() {
+    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_FACTORING");
+    lblFactoring->setText(QString::fromStdString(
+        BuscaValor("VELTA_FIN.Factoring", "Razao_Social", "Codigo_Factoring", "", f.isNull() ? db::Value(0) : f.value())
+            .asString()));
+}
+
+void TF_Bordero_Detalhe::FormShow(QObject* Sender) {
+    FirstTabField = edtEmpresa;
+    TF_DetailGrid2::FormShow(Sender);
+    vMensagem = false;
+    db::Query* bordero = DS_Bordero.dataSet();
+    db::Query* titulos = DS_Titulo_Receber.dataSet();
+    if (bordero && titulos) {
+        titulos->close();
+        titulos->param("BORDERO").setValue(bordero->field("SEQUENCIAL_BORDERO").value());
+        titulos->open();
+    }
+    edtCarteiraFacExit();
+    edtBancoExit();
+    DBEdit7Exit();
+    edtEmpresaExit();
+    PageControl1->setActivePage(tbsNegociacoes);
+    plano_contas_unificado = static_cast<int>(LeConfiguracao("plano_contas_unificado").asInt());
+    Atualiza_Controles();
+    vOldConta = bordero ? bordero->field("NUMERO_CONTA").asFloat() : 0;
+    vOldContaMovimento = bordero ? bordero->field("NUMERO_CONTA_MOVIMENTO").asFloat() : 0;
+}
+
+void TF_Bordero_Detalhe::AplicaConta(const db::Value& chave, bool movimento) {
+    db::Query& m = *DS_Bordero.dataSet();
+    Q_Conta.close();
+    Q_Conta.param("sequencial_conta_corrente").setValue(chave);
+    Q_Conta.open();
+    const bool achou = !Q_Conta.isEmpty();
+    auto de = [&](const char* coluna) { return achou ? Q_Conta.field(coluna).value() : db::Value(); };
+    if (movimento) {
+        m.field("CONTA_CORRENTE_MOVIMENTO").setValue(chave);
+        m.field("NUMERO_CONTA_MOVIMENTO").setValue(de("numero_conta"));
+        m.field("NOME_CONTA_MOVIMENTO").setValue(de("nome_conta"));
+        return;
+    }
+    m.field("SEQUENCIAL_CONTA_CORRENTE").setValue(chave);
+    m.field("NUMERO_CONTA").setValue(de("numero_conta"));
+    m.field("NOME_CONTA").setValue(de("nome_conta"));
+    m.field("SEQUENCIAL_AGENCIA").setValue(de("sequencial_agencia"));
+}

@@ -1,0 +1,175 @@
+// The bordero detail: edits the register's current bordero (its MainTable is the register's Q_Bordero):
+// the header, the choice between a bank and a factoring bordero with their groups, the titles and the
+// credit release tab, and the queries the register's rules and the tabs share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/Query.h"
+#include "db/StoredProc.h"
+#include "framework/C_DetailGrid2.h"
+#include "ui/DataSource.h"
+
+class QGroupBox;
+
+namespace ui {
+class TDBEdit;
+class TDBGrid;
+class TDBText;
+class TcxDBDateEdit;
+class TLabel;
+class TPageControl;
+class TRadioButton;
+class TSpeedButton;
+class TTabSheet;
+}  // namespace ui
+
+class TF_Bordero_Detalhe : public TF_DetailGrid2 {
+public:
+    explicit TF_Bordero_Detalhe(QWidget* AOwner = nullptr);
+    ~TF_Bordero_Detalhe() override;
+
+    // Statements, so that tests run these very texts.
+    static const std::vector<std::string> kTotal;
+    static const std::vector<std::string> kParametroFinanceiro;
+    static const std::vector<std::string> kValidaConta;
+    static const std::vector<std::string> kProdutoFinanceiro;
+    static const std::vector<std::string> kCamposFormula;
+    static const std::vector<std::string> kConta;
+    static constexpr const char* kGeraMovimento = "VELTA_FIN.PKG_BORDERO.GERA_MOVIMENTO_BANCARIO";
+
+    // Non-visual components.
+    db::Query Q_Total;
+    db::Query Q_ParametroFinanceiro;
+    db::Query Q_ValidaConta;
+    db::Query Q_ProdutoFinanceiro;
+    db::Query Q_CamposFormula;
+    db::Query Q_Conta;
+    db::StoredProc SP_GeraMovimento;
+    ui::DataSource DS_Bordero;  // the register's Q_Bordero, once MainTable is known
+    ui::DataSource DS_Titulo_Receber;
+
+    // Tool bar.
+    ui::TSpeedButton* B_Liberacao;
+
+    // Header.
+    ui::TDBText* txtBordero;
+    ui::TDBEdit* edtEmpresa;
+    ui::TSpeedButton* b_empresa2;
+    ui::TLabel* lblEmpresa;
+    ui::TcxDBDateEdit* DBDateEdit1;
+    ui::TDBEdit* edtCarteiraFac;
+    ui::TSpeedButton* b_carteira;
+    ui::TLabel* lblCarteira;
+    ui::TDBEdit* edtNumBorderoBanco;
+    ui::TDBText* txtQtdTitulos;
+
+    ui::TPageControl* PageControl1;
+    ui::TTabSheet* tbsNegociacoes;
+    ui::TTabSheet* tbsTitulos;
+    ui::TTabSheet* tbsLiberacaoCredito;
+
+    // "Negociações": the bank group.
+    ui::TRadioButton* RadioButton2;
+    QGroupBox* gbBanco;
+    ui::TDBEdit* edtBanco;
+    ui::TSpeedButton* b_banco;
+    ui::TLabel* lblBanco;
+    ui::TDBEdit* edtContaCorrente;
+    ui::TSpeedButton* btnCC;
+    ui::TDBText* txtNomeConta;
+    ui::TDBEdit* NumEditProdutoFinanceiro;
+    ui::TSpeedButton* BtnBuscaProdutoFinanceiro;
+    ui::TLabel* lblProdutoFinanceiro;
+    ui::TDBText* txtTaxaBanco;
+    ui::TDBEdit* edtValorBruto;
+    ui::TDBEdit* edtJuros;
+    ui::TDBEdit* edtTarifa;
+    ui::TDBEdit* edtRecompra;
+    ui::TDBEdit* edtOutrasTaxas;
+    ui::TDBEdit* edtJustificativa;
+    ui::TDBText* txtValorLiquido;
+    // "Negociações": the factoring group.
+    ui::TRadioButton* RadioButton3;
+    QGroupBox* gbFactoring;
+    ui::TDBEdit* DBEdit7;
+    ui::TSpeedButton* b_factoring;
+    ui::TLabel* lblFactoring;
+    ui::TDBEdit* edtValorBrutoFactoring;
+    ui::TDBEdit* edtTaxaFac;
+    ui::TDBEdit* edtCustoFac;
+    ui::TDBText* txtValorLiquidoFactoring;
+
+    // "Títulos".
+    ui::TDBGrid* grdTitulos;
+
+    // "Liberação Crédito".
+    ui::TDBEdit* edtBancoMovimento;
+    ui::TSpeedButton* b_banco_movimento;
+    ui::TLabel* lblBancoMovimento;
+    ui::TDBEdit* edtContaMovimento;
+    ui::TSpeedButton* btnCCmovimento;
+    ui::TDBText* txtNomeContaMovimento;
+    ui::TDBEdit* edtHistorico;
+    ui::TSpeedButton* b_historico;
+    ui::TDBText* txtHistorico;
+    ui::TDBEdit* edtContaContabil;
+    ui::TSpeedButton* btnConta;
+    ui::TDBText* txtContaContabil;
+    ui::TDBEdit* edtObjetoCusto;
+    ui::TSpeedButton* btnObjetoCusto;
+    ui::TDBText* txtObjetoCusto;
+    ui::TcxDBDateEdit* edtDataLiberacao;
+
+    // Form fields.
+    bool PesquisarConta = false;
+    bool PesquisarContaMovimento = false;
+    bool vMensagem = false;
+    double vOldConta = 0;
+    double vOldContaMovimento = 0;
+    bool v_conta_duplicada = false;
+    bool v_conta_duplicada_movimento = false;
+    int plano_contas_unificado = 0;
+    db::Value Result2;
+
+    // True when the bank radio button is checked: the row being edited is a bank bordero.
+    bool BorderoBanco() const;
+    // The company generates release movements (Q_ParametroFinanceiro), from a start date on or
+    // before the bordero's date (none: any date).
+    bool LiberacaoCreditoAplica() const;
+    // The release tab is shown, with the release button, exactly when credit release applies.
+    void MostraLiberacao();
+
+    // The account chosen by its key, as the account lookup returns it: number, name and agency from
+    // Q_Conta (the release movement's when movimento); a key of no active account stays alone, for the
+    // posting rules to refuse.
+    void AplicaConta(const db::Value& chave, bool movimento);
+
+    void Atualiza_Controles();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void edtEmpresaExit();
+    void edtCarteiraFacExit();
+    void edtBancoExit();
+    void DBEdit7Exit();
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+
+protected:
+    void Traduz() override;
+
+private:
+    void PreparaDados();
+    void MontaCabecalho(QWidget* area);
+    void MontaNegociacoes();
+    void MontaTitulos();
+    void MontaLiberacao();
+    // Points the entity groups' amount controls at the real fields (bank or factoring in use).
+    void LigaValores(bool banco);
+    bool Editando() const;
+};
+
+// The detail form of the register; nullptr while there is no register.
+extern TF_Bordero_Detalhe* F_Bordero_Detalhe;

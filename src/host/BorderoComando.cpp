@@ -1,0 +1,250 @@
+#include "host/BorderoComando.h"
+
+#include <QAbstractItemModel>
+#include <optional>
+#include <stdexcept>
+
+#include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Detalhe.h"
+#include "db/Abort.h"
+#include "ui/Controls.h"
+#include "ui/DatasetModel.h"
+
+namespace library {
+
+namespace {
+
+using plugin::BorderoPedido;
+using plugin::BorderoResposta;
+using plugin::BorderoTabela;
+
+std::optional<std::string> opcao(const BorderoPedido& p, const std::string& nome) {
+    for (const auto& [n, v] : p.opcoes)
+        if (n == nome)
+            return v;
+    return std::nullopt;
+}
+
+void aceitaSo(const BorderoPedido& p, std::initializer_list<const char*> nomes) {
+    for (const auto& [n, v] : p.opcoes) {
+        bool conhecida = false;
+        for (const char* k : nomes)
+            conhecida = conhecida || n == k;
+        if (!conhecida)
+            throw std::invalid_argument("bordero " + p.verbo + " não aceita a opção --" + n);
+    }
+}
+
+long long chave(const BorderoPedido& p) {
+    const std::optional<std::string> id = opcao(p, "id");
+    if (!id)
+        throw std::invalid_argument("informe o borderô com --id N");
+    try {
+        std::size_t fim = 0;
+        const long long n = std::stoll(*id, &fim);
+        if (fim == id->size() && n > 0)
+            return n;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument("--id espera o número do borderô: " + *id);
+}
+
+// The register as ex_bordero creates it, hidden; whatever a refused operation left in edit is
+// dropped when it goes.
+class Registro {
+public:
+    Registro() : form_(new TF_Bordero()) {
+        F_Bordero = form_;
+        form_->FormShow(form_);
+    }
+    ~Registro() {
+        db::Query& q = form_->Q_Bordero;
+        if (q.active()) {
+            q.cancel();
+            q.cancelUpdates();
+        }
+        if (F_Bordero == form_)
+            F_Bordero = nullptr;
+        delete form_;
+    }
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
+
+    TF_Bordero& form() { return *form_; }
+    TF_Bordero_Detalhe& detalhe() { return *form_->F_Bordero_Detalhe; }
+
+    // Stands on the bordero, among the chosen company's or, failing that, every company's.
+    bool localiza(long long id) {
+        db::Query& q = form_->Q_Bordero;
+        if (q.locate("SEQUENCIAL_BORDERO", db::Value(static_cast<std::int64_t>(id))))
+            return true;
+        form_->EscolheEmpresa(0);
+        return q.locate("SEQUENCIAL_BORDERO", db::Value(static_cast<std::int64_t>(id)));
+    }
+    void exige(long long id) {
+        if (!localiza(id))
+            throw std::runtime_error("Borderô " + std::to_string(id) + " não encontrado.");
+    }
+
+private:
+    TF_Bordero* form_;
+};
+
+// What a grid shows: its titles and display texts.
+BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
+    BorderoTabela t{titulo, {}, {}};
+    const QAbstractItemModel* m = grade.model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        t.colunas.push_back(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    for (int r = 0; r < m->rowCount(); ++r) {
+        std::vector<std::string> linha;
+        for (int c = 0; c < m->columnCount(); ++c)
+            linha.push_back(m->data(m->index(r, c), Qt::DisplayRole).toString().toStdString());
+        t.linhas.push_back(std::move(linha));
+    }
+    return t;
+}
+
+// One row of fields of the current record, by name, in their display texts.
+BorderoTabela daLinha(const db::Query& q, const std::string& titulo, std::initializer_list<const char*> campos) {
+    BorderoTabela t{titulo, {}, {{}}};
+    for (const char* c : campos) {
+        const db::Field& f = q.field(c);
+        t.colunas.push_back(f.name());
+        t.linhas[0].push_back(q.isEmpty() ? std::string() : f.displayText());
+    }
+    return t;
+}
+
+BorderoTabela cabecalho(const db::Query& q) {
+    return daLinha(q, "Borderô",
+                   {"SEQUENCIAL_BORDERO", "CODIGO_EMPRESA", "DATA", "TIPO_ENTIDADE", "NEGOCIADO", "CODIGO_CARTEIRA",
+                    "NUMERO_BORDERO_BANCO", "CODIGO_BANCO", "SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA",
+                    "PRODUTO_FINANCEIRO", "CODIGO_FACTORING", "TAXA", "CUSTO_REGISTRO", "VALOR_BRUTO", "VALOR_JUROS",
+                    "VALOR_TARIFA", "RECOMPRA", "OUTRAS_TAXAS", "JUSTIFICATIVA", "VALOR_LIQUIDO",
+                    "CODIGO_BANCO_MOVIMENTO", "NUMERO_CONTA_MOVIMENTO", "CODIGO_HISTORICO",
+                    "CONTA_CONTABIL_MOVIMENTO", "CODIGO_OBJETO_CUSTO", "DATA_LIBERACAO_MOVIMENTO",
+                    "SEQUENCIAL_MOVIMENTO_BANCARIO", "USUARIO_LIBERACAO", "DATA_LIBERACAO_USUARIO"});
+}
+
+void lista(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"all"});
+    Registro registro;
+    if (opcao(p, "all"))
+        registro.form().EscolheEmpresa(0);
+    r.tabelas.push_back(daGrade(*registro.form().grdBordero, "Borderôs"));
+}
+
+void mostra(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id"});
+    const long long id = chave(p);
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        const db::Query& m = registro.form().Q_Bordero;
+        r.tabelas.push_back(cabecalho(m));
+        BorderoTabela titulos = daGrade(*d.grdTitulos, "Títulos");
+        r.tabelas.push_back(std::move(titulos));
+        d.Q_Total.close();
+        d.Q_Total.param("BORDERO").setAsInteger(id);
+        d.Q_Total.open();
+        d.Q_Total.field("VALOR_TOTAL").setDisplayFormat("##,###,##0.00");
+        r.tabelas.push_back(daLinha(d.Q_Total, "Totais", {"VALOR_TOTAL", "QTDE"}));
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
+// An option typed into the header field as a user types it, then the field's exit handler.
+struct Campo {
+    const char* opcao;
+    const char* campo;
+    void (TF_Bordero_Detalhe::*saida)();
+};
+
+const Campo kCampos[] = {
+    {"date", "DATA", nullptr},
+    {"portfolio", "CODIGO_CARTEIRA", &TF_Bordero_Detalhe::edtCarteiraFacExit},
+    {"bank-number", "NUMERO_BORDERO_BANCO", nullptr},
+    {"bank", "CODIGO_BANCO", &TF_Bordero_Detalhe::edtBancoExit},
+    {"product", "ID_PRODUTO_FINANCEIRO", nullptr},
+    {"factoring", "CODIGO_FACTORING", &TF_Bordero_Detalhe::DBEdit7Exit},
+    {"fee", "TAXA", nullptr},
+    {"registration-cost", "CUSTO_REGISTRO", nullptr},
+    {"interest", "VALOR_JUROS", nullptr},
+    {"charges", "VALOR_TARIFA", nullptr},
+    {"repurchase", "RECOMPRA", nullptr},
+    {"other-fees", "OUTRAS_TAXAS", nullptr},
+    {"justification", "JUSTIFICATIVA", nullptr},
+    {"release-bank", "CODIGO_BANCO_MOVIMENTO", nullptr},
+    {"history", "CODIGO_HISTORICO", nullptr},
+    {"accounting-account", "CONTA_CONTABIL_MOVIMENTO", nullptr},
+    {"cost-object", "CODIGO_OBJETO_CUSTO", nullptr},
+    {"release-date", "DATA_LIBERACAO_MOVIMENTO", nullptr},
+};
+
+void novo(const BorderoPedido& p, BorderoResposta& r) {
+    for (const auto& [n, v] : p.opcoes) {
+        bool conhecida = n == "account" || n == "release-account";
+        for (const Campo& c : kCampos)
+            conhecida = conhecida || n == c.opcao;
+        if (!conhecida)
+            throw std::invalid_argument("bordero new não aceita a opção --" + n);
+    }
+    Registro registro;
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    db::Value novo;
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        (opcao(p, "factoring") ? d.RadioButton3 : d.RadioButton2)->Click();
+        for (const Campo& c : kCampos) {
+            if (const auto v = opcao(p, c.opcao)) {
+                m.field(c.campo).setEditText(*v);
+                if (c.saida)
+                    (d.*c.saida)();
+            }
+        }
+        if (const auto conta = opcao(p, "account"))
+            d.AplicaConta(db::Value(*conta), false);
+        if (const auto conta = opcao(p, "release-account"))
+            d.AplicaConta(db::Value(*conta), true);
+        novo = m.field("SEQUENCIAL_BORDERO").value();
+        d.Grava();
+    };
+    registro.form().B_NovoClick();
+    registro.exige(novo.asInt());
+    r.tabelas.push_back(cabecalho(registro.form().Q_Bordero));
+}
+
+void exclui(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id"});
+    const long long id = chave(p);
+    Registro registro;
+    registro.exige(id);
+    registro.form().B_ExcluiClick();
+    if (registro.localiza(id))
+        r.estado = 1;  // the user said No
+}
+
+}  // namespace
+
+void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoResposta& Resposta) {
+    Resposta = {};
+    try {
+        if (Pedido.verbo == "list")
+            lista(Pedido, Resposta);
+        else if (Pedido.verbo == "show")
+            mostra(Pedido, Resposta);
+        else if (Pedido.verbo == "new")
+            novo(Pedido, Resposta);
+        else if (Pedido.verbo == "delete")
+            exclui(Pedido, Resposta);
+        else
+            throw std::invalid_argument("operação de borderô desconhecida: " + Pedido.verbo);
+    } catch (const db::Abort&) {
+        Resposta.estado = 1;  // refused; the message was shown
+    }
+}
+
+}  // namespace library

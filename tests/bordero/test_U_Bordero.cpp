@@ -1,0 +1,402 @@
+// The bordero register: the rules every post and delete passes, the company choice, the title count
+// and what the detail shows, driven through the register's hidden forms as a script drives them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Detalhe.h"
+#include "db/Abort.h"
+#include "support/SessionDb.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+using ui::MsgIcon;
+using ui::MsgResult;
+
+const char* const kContaNaoPertence =
+    "Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!";
+const char* const kValidade =
+    "Atenção! Produto financeiro informado não esta com data vigência dentro da data informada. Por favor "
+    "verifique!";
+
+// Companies: 1 releases credit from 01/01/2026, 2 does not, 3 has no parameters. Accounts: 1 bank 237
+// of company 1, 2 bank 341 of company 1, 3 bank 237 of company 2. Products of account 1 start on
+// 01/12, 15/12 and 20/12/2026. History 2 generates movements by itself. Accounting account 1.1 has a
+// child 1.1.01. Bordero 50 (company 1) had a remittance generated from it; 51 is free; 60 belongs to
+// company 3 and holds title 2.
+class BorderoTest : public testsupport::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Ltda')",
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'Beta S.A.')",
+                 "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Gama ME')",
+                 "INSERT INTO VELTA_FIN.PARAMETROS (CODIGO_EMPRESA, GERA_MOVIMENTOBANC_LIB_CREDITO, "
+                 "DATA_INCIO_MOVI_LIB_CREDITO) VALUES (1, 1, TO_DATE('01/01/2026','DD/MM/YYYY'))",
+                 "INSERT INTO VELTA_FIN.PARAMETROS (CODIGO_EMPRESA, GERA_MOVIMENTOBANC_LIB_CREDITO) VALUES (2, 0)",
+                 "INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BRADESCO')",
+                 "INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (341, 'ITAU')",
+                 "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
+                 "VALUES (1, 237, '3391', 'Centro')",
+                 "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
+                 "VALUES (2, 341, '0745', 'Paulista')",
+                 "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, "
+                 "NUMERO_CONTA, NOME, CODIGO_EMPRESA, ATIVA) VALUES (1, 1, '12345', 'Alfa Bradesco', 1, 'S')",
+                 "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, "
+                 "NUMERO_CONTA, NOME, CODIGO_EMPRESA, ATIVA) VALUES (2, 2, '56789', 'Alfa Itau', 1, 'S')",
+                 "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, "
+                 "NUMERO_CONTA, NOME, CODIGO_EMPRESA, ATIVA) VALUES (3, 1, '22334', 'Beta Bradesco', 2, 'S')",
+                 "INSERT INTO VELTA_FIN.CARTEIRA (CODIGO_CARTEIRA, DESCRICAO) VALUES (1, 'Descontada')",
+                 "INSERT INTO VELTA_FIN.FACTORING (CODIGO_FACTORING, RAZAO_SOCIAL) VALUES (1, 'Fomento')",
+                 "INSERT INTO VELTA_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO, OPERACAO, "
+                 "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, INICIO_VIGENCIA) VALUES (1, 'Desconto', 'DD', 237, 1, "
+                 "TO_DATE('01/12/2026','DD/MM/YYYY'))",
+                 "INSERT INTO VELTA_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO, OPERACAO, "
+                 "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, INICIO_VIGENCIA) VALUES (2, 'Tabela nova', 'DD', 237, "
+                 "1, TO_DATE('15/12/2026','DD/MM/YYYY'))",
+                 "INSERT INTO VELTA_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO, OPERACAO, "
+                 "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, INICIO_VIGENCIA) VALUES (3, 'Futura', 'DD', 237, 1, "
+                 "TO_DATE('20/12/2026','DD/MM/YYYY'))",
+                 "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+                 "GERAR_MOVIMENTO_BANCARIO) VALUES (1, 'Credito de bordero', 0)",
+                 "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+                 "GERAR_MOVIMENTO_BANCARIO) VALUES (2, 'Tarifa automatica', 1)",
+                 "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO) "
+                 "VALUES (10, 1, '1.1', 'Disponivel')",
+                 "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+                 "CODIGO_CONTA_PAI) VALUES (11, 1, '1.1.01', 'Bancos', 10)",
+                 "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, CODIGO_BANCO, "
+                 "SEQUENCIAL_CONTA_CORRENTE, ID_PRODUTO_FINANCEIRO, DATA, VALOR_BRUTO) VALUES (50, 1, 1, 237, 1, 1, "
+                 "TO_DATE('10/12/2026','DD/MM/YYYY'), 1234.5)",
+                 "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
+                 "CODIGO_FACTORING) VALUES (51, 1, 1, 1)",
+                 "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
+                 "CODIGO_FACTORING) VALUES (60, 3, 1, 1)",
+                 "INSERT INTO VELTA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA) VALUES (1, 'Sacado', 'J')",
+                 "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+                 "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+                 "SEQUENCIAL_BORDERO) VALUES (1, '100-1', 1, 1, 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), "
+                 "TO_DATE('10/01/2027','DD/MM/YYYY'), 1234.5, 50)",
+                 "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+                 "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+                 "SEQUENCIAL_BORDERO) VALUES (2, '300-1', 3, 3, 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), "
+                 "TO_DATE('10/01/2027','DD/MM/YYYY'), 75.25, 60)",
+                 "INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, "
+                 "CODIGO_EMPRESA) VALUES (7, 1500, TO_DATE('11/12/2026 14:30','DD/MM/YYYY HH24:MI'), 237, 1)",
+                 "INSERT INTO VELTA_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO) VALUES (1, 'Registro')",
+                 "INSERT INTO VELTA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+                 "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_REMESSA, SEQUENCIAL_BORDERO, DATA_CRIACAO) "
+                 "VALUES (1, 1, 1, 7, 50, TO_DATE('11/12/2026','DD/MM/YYYY'))",
+                 "BEGIN VELTA.PKG_VELTA.SET_EMPRESA(1); END;",
+             })
+            exec(sql);
+        form = std::make_unique<TF_Bordero>();
+        F_Bordero = form.get();
+        form->FormShow(form.get());
+    }
+    void TearDown() override {
+        form.reset();
+        SessionTest::TearDown();
+    }
+
+    TF_Bordero_Detalhe& detalhe() { return *form->F_Bordero_Detalhe; }
+
+    // A new bordero through the hidden detail, as a script creates one: the entity, the fields, Grava.
+    // False when the posting rules refused it.
+    bool novo(bool banco, const std::function<void(TF_Bordero_Detalhe&, db::Query&)>& campos) {
+        TF_Bordero_Detalhe& d = detalhe();
+        d.RoteiroModal = [&] {
+            (banco ? d.RadioButton2 : d.RadioButton3)->Click();
+            campos(d, form->Q_Bordero);
+            chaveNova = form->Q_Bordero.field("SEQUENCIAL_BORDERO").asInteger();
+            d.Grava();
+        };
+        try {
+            form->B_NovoClick();
+        } catch (const db::Abort&) {
+            form->Q_Bordero.cancel();
+            return false;
+        }
+        return true;
+    }
+
+    // Columns of the bordero novo() created last.
+    std::string ultimo(const std::string& colunas) {
+        return scalar("SELECT " + colunas + " FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = :1",
+                      {db::Value(chaveNova)})
+            .asString();
+    }
+
+    std::unique_ptr<TF_Bordero> form;
+    std::int64_t chaveNova = 0;  // of the last bordero novo() created
+};
+
+void texto(db::Query& m, const char* campo, const char* valor) {
+    m.field(campo).setEditText(valor);
+}
+
+// A bank bordero the rules accept: 15/12/2026, portfolio 1, bank 237, account 1, product 1.
+void bancoValido(TF_Bordero_Detalhe& d, db::Query& m) {
+    texto(m, "DATA", "15/12/2026");
+    texto(m, "CODIGO_CARTEIRA", "1");
+    texto(m, "CODIGO_BANCO", "237");
+    d.AplicaConta(db::Value(std::int64_t{1}), false);
+    texto(m, "ID_PRODUTO_FINANCEIRO", "1");
+}
+
+void factoringValido(TF_Bordero_Detalhe&, db::Query& m) {
+    texto(m, "DATA", "15/12/2026");
+    texto(m, "CODIGO_CARTEIRA", "1");
+    texto(m, "CODIGO_FACTORING", "1");
+}
+
+using Campos = std::function<void(TF_Bordero_Detalhe&, db::Query&)>;
+
+Campos mais(Campos base, Campos extra) {
+    return [base, extra](TF_Bordero_Detalhe& d, db::Query& m) {
+        base(d, m);
+        extra(d, m);
+    };
+}
+
+TEST_F(BorderoTest, PostingRulesInTheirOrder) {
+    struct Caso {
+        const char* nome;
+        long long empresa;  // the combo's company
+        bool banco;
+        Campos campos;
+        const char* mensagem;  // nullptr: saved
+        MsgIcon icone;
+        const char* colunas;  // of the saved row
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"justification of 14 characters", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) {
+             texto(m, "OUTRAS_TAXAS", "10,00");
+             texto(m, "JUSTIFICATIVA", "Tarifa extra14");
+         }),
+         "Atenção! É Necessário informar uma Justificativa com pelo menos 15 caracteres!", MsgIcon::Warning},
+        {"justification of 15 characters, accents counted once", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) {
+             texto(m, "OUTRAS_TAXAS", "10,00");
+             texto(m, "JUSTIFICATIVA", "Tarifa cobrança");
+         }),
+         nullptr, MsgIcon::Warning, "JUSTIFICATIVA", "Tarifa cobrança"},
+        {"no other fees, no justification", 1, true, bancoValido, nullptr, MsgIcon::Warning, "OUTRAS_TAXAS", ""},
+        {"account of another bank", 1, true,
+         mais(bancoValido, [](TF_Bordero_Detalhe& d, auto&) { d.AplicaConta(db::Value(std::int64_t{2}), false); }),
+         kContaNaoPertence, MsgIcon::Warning},
+        {"account of another company", 1, true,
+         mais(bancoValido, [](TF_Bordero_Detalhe& d, auto&) { d.AplicaConta(db::Value(std::int64_t{3}), false); }),
+         kContaNaoPertence, MsgIcon::Warning},
+        {"no account", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) { m.field("SEQUENCIAL_CONTA_CORRENTE").clear(); }),
+         kContaNaoPertence, MsgIcon::Warning},
+        {"no product", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) { m.field("ID_PRODUTO_FINANCEIRO").clear(); }),
+         "Atenção! Produto financeiro não informado. Por favor verifique!", MsgIcon::Warning},
+        {"product valid before the date", 1, true, bancoValido, nullptr, MsgIcon::Warning, "ID_PRODUTO_FINANCEIRO",
+         "1"},
+        {"product valid from the date itself", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) { texto(m, "ID_PRODUTO_FINANCEIRO", "2"); }), nullptr,
+         MsgIcon::Warning, "ID_PRODUTO_FINANCEIRO", "2"},
+        {"product valid after the date", 1, true,
+         mais(bancoValido, [](auto&, db::Query& m) { texto(m, "ID_PRODUTO_FINANCEIRO", "3"); }), kValidade,
+         MsgIcon::Warning},
+        {"no portfolio", 1, false,
+         mais(factoringValido, [](auto&, db::Query& m) { m.field("CODIGO_CARTEIRA").clear(); }),
+         "Atenção! É Necessário Informar a Carteira!", MsgIcon::Warning},
+        {"bank bordero: the release goes to its own account", 1, true, bancoValido, nullptr, MsgIcon::Warning,
+         "CODIGO_BANCO_MOVIMENTO || '/' || CONTA_CORRENTE_MOVIMENTO", "237/1"},
+        {"company without release: its release fields are cleared", 2, false,
+         mais(factoringValido,
+              [](TF_Bordero_Detalhe& d, db::Query& m) {
+                  texto(m, "CODIGO_BANCO_MOVIMENTO", "237");
+                  d.AplicaConta(db::Value(std::int64_t{3}), true);
+                  texto(m, "CODIGO_HISTORICO", "2");
+                  texto(m, "DATA_LIBERACAO_MOVIMENTO", "16/12/2026");
+              }),
+         nullptr, MsgIcon::Warning,
+         "NVL(CODIGO_BANCO_MOVIMENTO,0) || NVL(CONTA_CORRENTE_MOVIMENTO,0) || NVL(CODIGO_HISTORICO,0) || "
+         "NVL(DATA_LIBERACAO_MOVIMENTO,0) || CODIGO_EMPRESA",
+         "00002"},
+        {"accounting account not of the last level", 1, false,
+         mais(factoringValido, [](auto&, db::Query& m) { texto(m, "CONTA_CONTABIL_MOVIMENTO", "1.1"); }),
+         "A conta contábil não é do último nível !", MsgIcon::Error},
+        {"accounting account of the last level", 1, false,
+         mais(factoringValido, [](auto&, db::Query& m) { texto(m, "CONTA_CONTABIL_MOVIMENTO", "1.1.01"); }), nullptr,
+         MsgIcon::Warning, "CODIGO_CONTA_CONTABIL", "11"},
+        {"factoring release account of another company", 1, false,
+         mais(factoringValido,
+              [](TF_Bordero_Detalhe& d, db::Query& m) {
+                  texto(m, "CODIGO_BANCO_MOVIMENTO", "237");
+                  d.AplicaConta(db::Value(std::int64_t{3}), true);
+              }),
+         kContaNaoPertence, MsgIcon::Warning},
+        {"factoring release account of the bank and company", 1, false,
+         mais(factoringValido,
+              [](TF_Bordero_Detalhe& d, db::Query& m) {
+                  texto(m, "CODIGO_BANCO_MOVIMENTO", "237");
+                  d.AplicaConta(db::Value(std::int64_t{1}), true);
+              }),
+         nullptr, MsgIcon::Warning, "CONTA_CORRENTE_MOVIMENTO", "1"},
+        {"history that generates movements", 1, false,
+         mais(factoringValido, [](auto&, db::Query& m) { texto(m, "CODIGO_HISTORICO", "2"); }),
+         "O Histórico Bancário não pode estar marcado que gera movimento bancário! Por Favor Verifique.",
+         MsgIcon::Error},
+        {"history that does not", 1, false,
+         mais(factoringValido, [](auto&, db::Query& m) { texto(m, "CODIGO_HISTORICO", "1"); }), nullptr,
+         MsgIcon::Warning, "CODIGO_HISTORICO", "1"},
+        {"empty factoring fee and registration cost stored as 0", 1, false,
+         mais(factoringValido,
+              [](auto&, db::Query& m) {
+                  m.field("TAXA").clear();
+                  m.field("CUSTO_REGISTRO").clear();
+              }),
+         nullptr, MsgIcon::Warning, "TAXA || '/' || CUSTO_REGISTRO", "0/0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form->EscolheEmpresa(c.empresa);
+        const long long antes = count("VELTA_FIN.BORDERO");
+        ui::ScriptedDialogs dialogs;
+        if (c.mensagem)
+            dialogs.expect(QString::fromUtf8(c.mensagem), c.icone);
+        const bool gravou = novo(c.banco, c.campos);
+        EXPECT_EQ(gravou, c.mensagem == nullptr);
+        EXPECT_EQ(count("VELTA_FIN.BORDERO"), antes + (gravou ? 1 : 0));
+        EXPECT_EQ(dialogs.pending(), QString());
+        if (gravou && c.colunas)
+            EXPECT_EQ(ultimo(c.colunas), c.gravado);
+    }
+}
+
+TEST_F(BorderoTest, EveryCompanyChoiceCreatesABorderoOfTheCurrentCompany) {
+    exec("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(2); END;");
+    form->EscolheEmpresa(0);
+    EXPECT_EQ(form->Q_Bordero.recordCount(), 3);  // every company's
+    ui::ScriptedDialogs dialogs;
+    ASSERT_TRUE(novo(false, factoringValido));
+    EXPECT_EQ(ultimo("CODIGO_EMPRESA"), "2");
+    form->EscolheEmpresa(1);
+    ASSERT_TRUE(novo(false, factoringValido));
+    EXPECT_EQ(ultimo("CODIGO_EMPRESA"), "1");
+    EXPECT_EQ(form->Q_Bordero.recordCount(), 3);  // 50, 51 and the new one
+}
+
+TEST_F(BorderoTest, ACancelledCreationConsumesItsKey) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Atenção! É Necessário Informar a Carteira!"), MsgIcon::Warning);
+    ASSERT_FALSE(novo(false, [](auto&, db::Query&) {}));
+    ASSERT_TRUE(novo(false, factoringValido));
+    EXPECT_EQ(chaveNova, 2);
+    EXPECT_EQ(ultimo("SEQUENCIAL_BORDERO"), "2");
+}
+
+TEST_F(BorderoTest, DeleteAsksThenRefusesABorderoWithARemittance) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Deseja excluir registro?"), MsgIcon::Confirmation, MsgResult::Yes)
+        .expect(QStringLiteral("Atenção!\r\rFoi gerada uma Remessa a partir desse Borderô!\rRemessa: 7\r"
+                               "Data: 11/12/2026 14:30:00\rBanco: 237-BRADESCO\r\rPara prosseguir exclua a remessa."),
+                MsgIcon::Warning)
+        .expect(QStringLiteral("Deseja excluir registro?"), MsgIcon::Confirmation, MsgResult::No)
+        .expect(QStringLiteral("Deseja excluir registro?"), MsgIcon::Confirmation, MsgResult::Yes);
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{50})));
+    EXPECT_THROW(form->B_ExcluiClick(), db::Abort);
+    EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 50").asInt(), 1);
+    EXPECT_EQ(form->Q_Bordero.recordCount(), 2);
+
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{51})));
+    form->B_ExcluiClick();  // No
+    EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 51").asInt(), 1);
+    form->B_ExcluiClick();  // Yes
+    EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 51").asInt(), 0);
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+TEST_F(BorderoTest, TheRemittanceCheckLooksAtOneTitleOrAny) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("Atenção!\r\rFoi gerada uma Remessa a partir desse Borderô!\rRemessa: 7\r"
+                                  "Data: 11/12/2026 14:30:00\rBanco: 237-BRADESCO\r\rPara prosseguir exclua a remessa."),
+                   MsgIcon::Warning);
+    EXPECT_TRUE(form->verificaRemessa(50, 2));  // not that title
+    EXPECT_TRUE(form->verificaRemessa(51, 0));
+    EXPECT_FALSE(form->verificaRemessa(50, 1));
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+TEST_F(BorderoTest, OpeningShowsTheTitlesOfACompanyWithParametersOnly) {
+    struct Caso {
+        long long bordero;
+        int titulos;
+    } casos[] = {{50, 1}, {60, 0}};
+    form->EscolheEmpresa(0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bordero);
+        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(static_cast<std::int64_t>(c.bordero))));
+        int vistos = -1;
+        std::string quantidade;
+        TF_Bordero_Detalhe& d = detalhe();
+        d.RoteiroModal = [&] {
+            vistos = form->Q_Titulo_Receber.recordCount();
+            quantidade = form->Q_Bordero.field("qtd_titulos").displayText();
+            d.Cancela();
+        };
+        form->B_AlteraClick();
+        EXPECT_EQ(vistos, c.titulos);
+        EXPECT_EQ(quantidade, std::to_string(c.titulos));
+    }
+}
+
+TEST_F(BorderoTest, OpeningSetsTheEntityGroupFromTheRow) {
+    form->EscolheEmpresa(0);
+    TF_Bordero_Detalhe& d = detalhe();
+    d.RoteiroModal = [&] { d.Cancela(); };
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{51})));
+    form->B_AlteraClick();
+    EXPECT_TRUE(d.RadioButton3->isChecked());
+    EXPECT_EQ(d.edtValorBrutoFactoring->link().dataField(), "VALOR_BRUTO");
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{50})));
+    form->B_AlteraClick();
+    EXPECT_TRUE(d.RadioButton2->isChecked());
+    EXPECT_EQ(d.edtValorBruto->link().dataField(), "VALOR_BRUTO");
+    // Neither party: the buttons stay as the previous bordero left them.
+    exec("UPDATE VELTA_FIN.BORDERO SET CODIGO_FACTORING = NULL WHERE SEQUENCIAL_BORDERO = 51");
+    form->EscolheEmpresa(0);
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{51})));
+    form->B_AlteraClick();
+    EXPECT_TRUE(d.RadioButton2->isChecked());
+}
+
+TEST_F(BorderoTest, TheListShowsAmountsAndDatesTheBrazilianWay) {
+    ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(std::int64_t{50})));
+    EXPECT_EQ(form->Q_Bordero.field("VALOR_BRUTO").displayText(), "1.234,50");
+    EXPECT_EQ(form->Q_Bordero.field("DATA").displayText(), "10/12/2026");
+    EXPECT_EQ(form->Q_Bordero.field("PRODUTO_FINANCEIRO").displayText(), "1 - Desconto");
+}
+
+TEST(RelogiosDiferentes, MoreThanThreeHoursEitherWay) {
+    const double servidor = 46371.5;  // 15/12/2026 12:00
+    const double minuto = 1.0 / 1440;
+    struct Caso {
+        double diferenca;
+        bool diferentes;
+    } casos[] = {{0, false},
+                 {179 * minuto, false},
+                 {-179 * minuto, false},
+                 {0.125, false},
+                 {-0.125, false},
+                 {181 * minuto, true},
+                 {-181 * minuto, true},
+                 {2, true}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(bordero::RelogiosDiferentes(servidor, servidor + c.diferenca), c.diferentes) << c.diferenca;
+}
+
+}  // namespace
