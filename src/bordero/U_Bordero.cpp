@@ -110,7 +110,7 @@ void TF_Bordero::MontaTela() {
                                      {"NEGOCIADO"},
                                      {"PRODUTO_FINANCEIRO"},
                                      {"NUMERO_BORDERO_BANCO"}});
-    grdBordero->setListStyle({65, 65, 85, 100, 250, 330, 150});
+    grdBordero->setListStyle({60, 60, 80, 95, 230, 290, 140});
     grdBordero->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdBorderoDBTableView1 = grdBordero;
     connect(grdBordero, &QAbstractItemView::doubleClicked, this, ui::guard([this] {
@@ -124,7 +124,7 @@ void TF_Bordero::MontaTela() {
     layout->addWidget(grdBordero, 1);
     // Everything the toolbar offers is at hand: print lists the grid.
     B_Print->setEnabled(true);
-    resize(1100, 560);
+    resize(960, 560);
 }
 
 void TF_Bordero::Traduz() {

@@ -2,15 +2,21 @@
 // and what the detail shows, driven through the register's hidden forms as a script drives them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "bordero/U_Bordero.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "db/Abort.h"
+#include "framework/U_Relatorio_Default.h"
+#include "ui/Report.h"
+#include "ui/ReportPreview.h"
 #include "support/SessionDb.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LibraryApplication.h"
 
 namespace {
 
@@ -379,6 +385,37 @@ TEST_F(BorderoTest, TheListShowsAmountsAndDatesTheBrazilianWay) {
     EXPECT_EQ(form->Q_Bordero.field("VALOR_BRUTO").displayText(), "1.234,50");
     EXPECT_EQ(form->Q_Bordero.field("DATA").displayText(), "10/12/2026");
     EXPECT_EQ(form->Q_Bordero.field("PRODUTO_FINANCEIRO").displayText(), "1 - Desconto");
+}
+
+TEST_F(BorderoTest, PrintListsTheRegistersGrid) {
+    ui::LibraryApplication app;  // owns the listing while it is shown
+    QString titulo;
+    QStringList colunas;
+    int paginas = 0;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* preview = dynamic_cast<ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (auto* r = app.findChild<TF_Relatorio_Default*>()) {
+            titulo = r->QRLabel1->text;
+            for (const auto& e : r->Relatorio.columnHeader.elements())
+                colunas << static_cast<const ui::ReportLabel&>(*e).text;
+        }
+        paginas = preview->pageCount();
+        preview->B_Fechar->click();
+    });
+    QTimer escape;  // a regression must not hang the suite
+    escape.setSingleShot(true);
+    QObject::connect(&escape, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->hide();
+    });
+    escape.start(10000);
+    form->B_PrintClick();
+    EXPECT_EQ(titulo, QStringLiteral("Listagem Borderô"));
+    EXPECT_EQ(colunas.join(QLatin1Char('|')).toStdString(),
+              "Empresa|Borderô|Data|Tipo Entidade|Entidade Financeira|Produto Financeiro|Número Borderô Banco");
+    EXPECT_EQ(paginas, 1);
 }
 
 TEST(RelogiosDiferentes, MoreThanThreeHoursEitherWay) {
