@@ -387,6 +387,55 @@ TEST_F(BorderoTest, TheListShowsAmountsAndDatesTheBrazilianWay) {
     EXPECT_EQ(form->Q_Bordero.field("PRODUTO_FINANCEIRO").displayText(), "1 - Desconto");
 }
 
+TEST_F(BorderoTest, ARefusedReleaseFieldShowsItsTabAndTakesTheFocus) {
+    struct Caso {
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+        MsgIcon icone;
+        ui::TDBEdit* TF_Bordero_Detalhe::*foco;
+    } casos[] = {
+        {"CONTA_CONTABIL_MOVIMENTO", "1.1", "A conta contábil não é do último nível !", MsgIcon::Error,
+         &TF_Bordero_Detalhe::edtContaContabil},
+        {"CODIGO_HISTORICO", "2",
+         "O Histórico Bancário não pode estar marcado que gera movimento bancário! Por Favor Verifique.",
+         MsgIcon::Error, &TF_Bordero_Detalhe::edtHistorico},
+    };
+    TF_Bordero_Detalhe& d = detalhe();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ui::ScriptedDialogs dialogs;
+        dialogs.expect(QString::fromUtf8(c.mensagem), c.icone);
+        bool naAba = false;
+        bool focado = false;
+        // The detail really shown: the rule moves to the release tab only when the user can see it.
+        QTimer::singleShot(0, &d, [&] {
+            QApplication::setActiveWindow(&d);
+            d.RadioButton3->Click();
+            factoringValido(d, form->Q_Bordero);
+            texto(form->Q_Bordero, c.campo, c.valor);
+            d.edtEmpresaExit();  // the release tab shows for a company that releases
+            EXPECT_THROW(d.Grava(), db::Abort);
+            naAba = d.PageControl1->activePage() == d.tbsLiberacaoCredito;
+            focado = QApplication::focusWidget() == d.*c.foco;
+            d.Cancela();
+            d.hide();
+        });
+        QTimer escape;  // a regression must not hang the suite
+        escape.setSingleShot(true);
+        QObject::connect(&escape, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->hide();
+        });
+        escape.start(10000);
+        d.RoteiroModal = nullptr;
+        form->B_NovoClick();
+        EXPECT_TRUE(naAba);
+        EXPECT_TRUE(focado);
+        EXPECT_EQ(dialogs.pending(), QString());
+    }
+}
+
 TEST_F(BorderoTest, PrintListsTheRegistersGrid) {
     ui::LibraryApplication app;  // owns the listing while it is shown
     QString titulo;
