@@ -14,6 +14,7 @@
 #include "ui/Report.h"
 #include "ui/ReportPreview.h"
 #include "support/SessionDb.h"
+#include "support/ModalEscape.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/LibraryApplication.h"
@@ -421,13 +422,7 @@ TEST_F(BorderoTest, ARefusedReleaseFieldShowsItsTabAndTakesTheFocus) {
             d.Cancela();
             d.hide();
         });
-        QTimer escape;  // a regression must not hang the suite
-        escape.setSingleShot(true);
-        QObject::connect(&escape, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->hide();
-        });
-        escape.start(10000);
+        const testsupport::ModalEscape escape;
         d.RoteiroModal = nullptr;
         form->B_NovoClick();
         EXPECT_TRUE(naAba);
@@ -453,13 +448,7 @@ TEST_F(BorderoTest, PrintListsTheRegistersGrid) {
         paginas = preview->pageCount();
         preview->B_Fechar->click();
     });
-    QTimer escape;  // a regression must not hang the suite
-    escape.setSingleShot(true);
-    QObject::connect(&escape, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->hide();
-    });
-    escape.start(10000);
+    const testsupport::ModalEscape escape;
     form->B_PrintClick();
     EXPECT_EQ(titulo, QStringLiteral("Listagem Borderô"));
     EXPECT_EQ(colunas.join(QLatin1Char('|')).toStdString(),

@@ -14,6 +14,7 @@
 #include "framework/C_FiltroGlobal.h"
 #include "framework/U_Relatorio_Default.h"
 #include "support/SessionDb.h"
+#include "support/ModalEscape.h"
 #include "ui/DataSource.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
@@ -235,13 +236,7 @@ TEST_F(EntryGrid2, TheFilterButtonShowsTheDialog) {
                 f->hide();
             }
         });
-        QTimer escape;  // a regression must not hang the suite
-        escape.setSingleShot(true);
-        QObject::connect(&escape, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->hide();
-        });
-        escape.start(10000);
+        const testsupport::ModalEscape escape;
         form->B_Filtro->click();
         EXPECT_EQ(codigos(), c.codigos);
         EXPECT_EQ(form->ULTIMO_CRITERIO_Filtro, c.ok ? QStringLiteral("\"CODIGO_BANCO\" >= 2") : QString());
@@ -319,13 +314,7 @@ TEST_F(EntryGrid2, NewThroughTheMenuReopensTheListAndPrintPreviewsItsGrid) {
             EXPECT_EQ(preview->pageCount(), 1);
             preview->B_Fechar->click();
         });
-        QTimer escape;  // a regression must not hang the suite
-        escape.setSingleShot(true);
-        QObject::connect(&escape, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->hide();
-        });
-        escape.start(10000);
+        const testsupport::ModalEscape escape;
         form->B_PrintClick();
         EXPECT_EQ(visto, QString::fromUtf8(c.classe));
         EXPECT_EQ(app.findChild<TF_Relatorio_Default*>(), nullptr) << "freed after the preview";
