@@ -116,6 +116,7 @@ TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner)
     MontaLiberacao();
     resize(860, 600);
 
+    LigaCabecalho();
     FirstTabField = edtEmpresa;
     OnShow = [this](QObject* s) { FormShow(s); };
     new ui::LangLink(this, [this] { Traduz(); });
@@ -440,37 +441,6 @@ void TF_Bordero_Detalhe::Atualiza_Controles() {
     }
     HabilitaControles(tbsTitulos, 1);
     grdTitulos->setEnabled(true);
-}
-
-void TF_Bordero_Detalhe::edtEmpresaExit() {
-    const db::Query& m = *DS_Bordero.dataSet();
-    const db::Value codigo = m.field("CODIGO_EMPRESA").isNull() ? db::Value(0) : m.field("CODIGO_EMPRESA").value();
-    lblEmpresa->setText(QString::fromStdString(
-        BuscaValor("VELTA_FIS.EMPRESA", "Razao_Social", "codigo_empresa", "", codigo).asString()));
-    Q_ParametroFinanceiro.close();
-    Q_ParametroFinanceiro.open();
-    MostraLiberacao();
-}
-
-void TF_Bordero_Detalhe::edtCarteiraFacExit() {
-    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_CARTEIRA");
-    lblCarteira->setText(QString::fromStdString(
-        BuscaValor("VELTA_FIN.Carteira", "Descricao", "Codigo_Carteira", "", f.isNull() ? db::Value(0) : f.value())
-            .asString()));
-}
-
-void TF_Bordero_Detalhe::edtBancoExit() {
-    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_BANCO");
-    lblBanco->setText(QString::fromStdString(
-        BuscaValor("VELTA_FIN.Banco", "Nome", "Codigo_Banco", "", f.isNull() ? db::Value(0) : f.value()).asString()));
-    PesquisarConta = true;
-}
-
-void TF_Bordero_Detalhe::DBEdit7Exit() {
-    const db::Field& f = DS_Bordero.dataSet()->field("CODIGO_FACTORING");
-    lblFactoring->setText(QString::fromStdString(
-        BuscaValor("VELTA_FIN.Factoring", "Razao_Social", "Codigo_Factoring", "", f.isNull() ? db::Value(0) : f.value())
-            .asString()));
 }
 
 void TF_Bordero_Detalhe::FormShow(QObject* Sender) {

@@ -149,10 +149,20 @@ public:
     void Atualiza_Controles();
     void RadioButton2Click();
     void RadioButton3Click();
+    // Lookups of the header and the parties; a value chosen is written and its exit handler runs.
+    void b_empresa2Click();
+    void b_carteiraClick();
+    void b_bancoClick();
+    void b_banco_movimentoClick();
+    void b_factoringClick();
+    void b_historicoClick();
+    // Descriptions by key (empty when none matches); the company's also decides the release tab.
     void edtEmpresaExit();
     void edtCarteiraFacExit();
     void edtBancoExit();
+    void edtBancoMovimentoExit();
     void DBEdit7Exit();
+    void edtHistoricoExit();
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -162,6 +172,7 @@ protected:
 
 private:
     void PreparaDados();
+    void LigaCabecalho();
     void MontaCabecalho(QWidget* area);
     void MontaNegociacoes();
     void MontaTitulos();

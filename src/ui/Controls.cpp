@@ -161,7 +161,26 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
-TDBEdit::TDBEdit(QWidget* parent) : DataAwareWidget(parent) {}
+TDBEdit::TDBEdit(QWidget* parent) : DataAwareWidget(parent) {
+    connect(this, &QLineEdit::textEdited, this, guard([this] {
+                if (OnChange)
+                    OnChange(this);
+            }, this));
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e) {
+    if (OnKeyDown) {
+        int key = e->key();
+        bool handled = false;
+        guard([&] {
+            OnKeyDown(this, key);
+            handled = key == 0;
+        }, this)();
+        if (handled)
+            return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
 
 void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);

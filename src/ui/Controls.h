@@ -166,9 +166,14 @@ class TDBEdit : public DataAwareWidget<QLineEdit>, public TCustomEdit {
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
     TNotifyEvent OnExit;
+    // The user typed (not a change from the field).
+    TNotifyEvent OnChange;
+    // A key pressed in the edit (Qt's key code); setting it to 0 swallows it.
+    std::function<void(QObject* Sender, int& Key)> OnKeyDown;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void exited() override;
 };
 

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
 #include "bordero/U_Bordero.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "db/Abort.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Relatorio_Default.h"
 #include "ui/Report.h"
 #include "ui/ReportPreview.h"
@@ -102,12 +105,20 @@ protected:
                  "BEGIN VELTA.PKG_VELTA.SET_EMPRESA(1); END;",
              })
             exec(sql);
+        pesquisa1 = std::make_unique<TF_PesquisaGlobal>();
+        pesquisa5 = std::make_unique<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal = pesquisa1.get();
+        F_PesquisaGlobal5 = pesquisa5.get();
         form = std::make_unique<TF_Bordero>();
         F_Bordero = form.get();
         form->FormShow(form.get());
     }
     void TearDown() override {
         form.reset();
+        F_PesquisaGlobal = nullptr;
+        F_PesquisaGlobal5 = nullptr;
+        pesquisa1.reset();
+        pesquisa5.reset();
         SessionTest::TearDown();
     }
 
@@ -139,6 +150,8 @@ protected:
             .asString();
     }
 
+    std::unique_ptr<TF_PesquisaGlobal> pesquisa1;
+    std::unique_ptr<TF_PesquisaGlobal5> pesquisa5;
     std::unique_ptr<TF_Bordero> form;
     std::int64_t chaveNova = 0;  // of the last bordero novo() created
 };
@@ -428,6 +441,58 @@ TEST_F(BorderoTest, ARefusedReleaseFieldShowsItsTabAndTakesTheFocus) {
         EXPECT_TRUE(naAba);
         EXPECT_TRUE(focado);
         EXPECT_EQ(dialogs.pending(), QString());
+    }
+}
+
+TEST_F(BorderoTest, F3LooksUpThePartyAndItsDescriptionFollows) {
+    struct Caso {
+        const char* nome;
+        ui::TDBEdit* TF_Bordero_Detalhe::*edit;
+        bool pesquisa5;  // the history's dialog
+        std::int64_t escolha;  // nothing chosen: 0
+        const char* campo;
+        std::string (*descricao)(TF_Bordero_Detalhe&);
+        const char* esperado;
+    } casos[] = {
+        {"company", &TF_Bordero_Detalhe::edtEmpresa, false, 2, "CODIGO_EMPRESA",
+         [](TF_Bordero_Detalhe& d) { return d.lblEmpresa->text().toStdString(); }, "Beta S.A."},
+        {"portfolio", &TF_Bordero_Detalhe::edtCarteiraFac, false, 1, "CODIGO_CARTEIRA",
+         [](TF_Bordero_Detalhe& d) { return d.lblCarteira->text().toStdString(); }, "Descontada"},
+        {"bank", &TF_Bordero_Detalhe::edtBanco, false, 341, "CODIGO_BANCO",
+         [](TF_Bordero_Detalhe& d) { return d.lblBanco->text().toStdString(); }, "ITAU"},
+        {"release bank", &TF_Bordero_Detalhe::edtBancoMovimento, false, 237, "CODIGO_BANCO_MOVIMENTO",
+         [](TF_Bordero_Detalhe& d) { return d.lblBancoMovimento->text().toStdString(); }, "BRADESCO"},
+        {"history", &TF_Bordero_Detalhe::edtHistorico, true, 1, "CODIGO_HISTORICO",
+         [](TF_Bordero_Detalhe&) { return F_Bordero->Q_Bordero.field("DESCRICAO_HISTORICO").asString(); },
+         "Credito de bordero"},
+        {"bank, cancelled", &TF_Bordero_Detalhe::edtBanco, false, 0, "CODIGO_BANCO",
+         [](TF_Bordero_Detalhe& d) { return d.lblBanco->text().toStdString(); }, ""},
+    };
+    TF_Bordero_Detalhe& d = detalhe();
+    ui::ScriptedDialogs dialogs;  // an error box would fail the case, not wait for a click
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TF_PesquisaBase& dialogo = c.pesquisa5 ? static_cast<TF_PesquisaBase&>(*pesquisa5) : *pesquisa1;
+        bool aberto = false;
+        dialogo.RoteiroModal = [&] {
+            aberto = true;
+            if (c.escolha && dialogo.Query.locate(dialogo.Query.fieldAt(c.pesquisa5 ? 0 : 1).name(),
+                                                  db::Value(c.escolha)))
+                dialogo.setModalResult(ui::mrOk);
+        };
+        db::Value escrito;
+        std::string descricao;
+        d.RoteiroModal = [&] {
+            QTest::keyClick(d.*c.edit, Qt::Key_F3);
+            escrito = form->Q_Bordero.field(c.campo).value();
+            descricao = c.descricao(d);
+            d.Cancela();
+        };
+        form->B_NovoClick();
+        dialogo.RoteiroModal = nullptr;
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(escrito.isNull() ? 0 : escrito.asInt(), c.escolha);
+        EXPECT_EQ(descricao, c.esperado);
     }
 }
 
