@@ -315,6 +315,14 @@ void TF_Bordero_Detalhe::Traduz() {
 
 void TF_Bordero_Detalhe::FormCreate(QObject*) {}
 
+void TF_Bordero_Detalhe::B_NovoClick(QObject* Sender) {
+    TF_DetailGrid2::B_NovoClick(Sender);
+    lblCarteira->clear();
+    lblBanco->clear();
+    lblFactoring->clear();
+    PageControl1->setActivePage(tbsNegociacoes);
+}
+
 bool TF_Bordero_Detalhe::Editando() const {
     return MainTable && MainTable->active() &&
            (MainTable->state() == db::DatasetState::Edit || MainTable->state() == db::DatasetState::Insert);

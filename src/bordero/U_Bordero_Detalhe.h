@@ -164,6 +164,9 @@ public:
     void DBEdit7Exit();
     void edtHistoricoExit();
 
+    // Saves this bordero and starts a new one on the same form.
+    void B_NovoClick(QObject* Sender) override;
+
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
 

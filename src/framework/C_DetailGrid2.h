@@ -76,7 +76,7 @@ public:
     void Cancela();
     void ExecutaOnExit();
 
-    void B_NovoClick(QObject* Sender);
+    virtual void B_NovoClick(QObject* Sender);
     void B_GravaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void Novo1Click(QObject* Sender);

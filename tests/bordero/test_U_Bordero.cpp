@@ -310,6 +310,32 @@ TEST_F(BorderoTest, EveryCompanyChoiceCreatesABorderoOfTheCurrentCompany) {
     EXPECT_EQ(form->Q_Bordero.recordCount(), 3);  // 50, 51 and the new one
 }
 
+TEST_F(BorderoTest, NewOnTheDetailSavesThisBorderoAndStartsAnother) {
+    ui::ScriptedDialogs dialogs;
+    TF_Bordero_Detalhe& d = detalhe();
+    std::vector<std::int64_t> chaves;
+    d.RoteiroModal = [&] {
+        d.RadioButton3->Click();
+        factoringValido(d, form->Q_Bordero);
+        d.edtCarteiraFacExit();
+        d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
+        chaves.push_back(form->Q_Bordero.field("SEQUENCIAL_BORDERO").asInteger());
+        d.B_Novo->click();
+        chaves.push_back(form->Q_Bordero.field("SEQUENCIAL_BORDERO").asInteger());
+        EXPECT_EQ(form->Q_Bordero.state(), db::DatasetState::Insert);
+        EXPECT_EQ(d.lblCarteira->text(), QString());
+        EXPECT_EQ(d.PageControl1->activePage(), d.tbsNegociacoes);
+        factoringValido(d, form->Q_Bordero);
+        d.Grava();
+    };
+    form->B_NovoClick();
+    ASSERT_EQ(chaves.size(), 2u);
+    EXPECT_NE(chaves[0], chaves[1]);
+    for (std::int64_t k : chaves)
+        EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = :1", {db::Value(k)}).asInt(),
+                  1);
+}
+
 TEST_F(BorderoTest, ACancelledCreationConsumesItsKey) {
     ui::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("Atenção! É Necessário Informar a Carteira!"), MsgIcon::Warning);
