@@ -287,7 +287,7 @@ TEST_F(RemessaFalha, AFolderRefusingTheTemporaryFileLeavesTheTargetUntouched) {
     // 0: refused with the folder named; 1: accepted; 2: another message; 3: could not drop root.
     auto tenta = [&]() -> int {
         try {
-            custody::ArquivoSeguro arquivo(alvo);
+            custody::ArquivoSeguro arquivo(alvo.toStdString());
             return 1;
         } catch (const std::runtime_error& e) {
             const std::string erro = e.what();

@@ -207,11 +207,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     c->impl_->core->db = c->db_;
     c->impl_->core->conn = c.get();
     sqlite3_extended_result_codes(c->db_, 1);
-    sqlite3_busy_timeout(c->db_, 5000);
+    // Another program writing makes this one wait, as Oracle waits for a lock, but not forever.
+    sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
     SqliteCore& core = *c->impl_->core;
     core.execRaw("PRAGMA foreign_keys = ON");
     core.execRaw("PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
-    if (path != ":memory:" && !path.empty())
+    // A file the user may only read is still read; its journal mode is the one it has.
+    if (path != ":memory:" && !path.empty() && sqlite3_db_readonly(c->db_, "main") != 1)
         core.execRaw("PRAGMA journal_mode = WAL");
     registerOracleFunctions(c->db_, *c->impl_);
     // Each commit or rollback ends what the sequences may trust of their rows.
@@ -253,7 +255,7 @@ std::string SqliteConnection::translate(const std::string& oracleSql) {
 }
 
 void SqliteConnection::begin() {
-    impl_->core->execRaw("BEGIN");
+    impl_->core->execRaw("BEGIN IMMEDIATE");
 }
 
 void SqliteConnection::commit() {
