@@ -156,7 +156,9 @@ BoundHost::BoundHost(const Options& o)
 }
 
 void requireDatabase(const std::string& path) {
-    if (!fs::exists(path))
+    // A name the system cannot even look up is for openExistingDatabase to explain.
+    std::error_code erro;
+    if (!fs::exists(path, erro) && !erro)
         throw std::runtime_error("O banco de dados não existe: " + path +
                                  " (crie-o com: velta-host init --db " + path + " --demo)");
 }

@@ -33,8 +33,6 @@ bool HostSession::ensureDemoDatabase(const std::string& path, int scale) {
 HostSession::HostSession(SessionSettings settings) : settings_(std::move(settings)) {
     if (!validUserName(settings_.user))
         throw std::runtime_error("Nome de usuário inválido: " + settings_.user);
-    if (!std::filesystem::exists(settings_.dbPath))
-        throw std::runtime_error("O banco de dados não existe: " + settings_.dbPath);
     conn_ = server::openExistingDatabase(settings_.dbPath, settings_.user);
     database_ = std::make_unique<db::Database>(kHostAlias);
     database_->bindHandle(conn_.get());
