@@ -180,7 +180,7 @@ BENCHMARK(ImportReturnFileBareCr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     // Targets: within three times the raw inserts; lone CRs within a tenth of CR LF.
-    return bench::runWithApplication<QApplication>(argc, argv, "ImportReturnFile", "RawInserts", 3.0,
-                                                   [] { g_fixture.reset(); },
-                                                   {{"ImportReturnFileBareCr", "ImportReturnFile"}}, 1.1);
+    return bench::runWithApplication<QApplication>(
+        argc, argv, "ImportReturnFile", "RawInserts", 3.0, [] { g_fixture.reset(); },
+        {{"ImportReturnFileBareCr", "ImportReturnFile"}}, 1.1);
 }

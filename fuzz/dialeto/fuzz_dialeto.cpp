@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto c = server::SqliteConnection::open(":memory:");
         c->execNative(
             "CREATE TABLE T (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE);"
-            "CREATE TABLE SEQUENCE_VALUES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER, INCREMENT_BY INTEGER);");
+            "CREATE TABLE SEQUENCE_VALUES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER, INCREMENT_BY "
+            "INTEGER);");
         return c;
     }();
     const std::string sql(reinterpret_cast<const char*>(data), size);

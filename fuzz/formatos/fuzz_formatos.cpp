@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 2:
-                (void)parseNumber(texto, numericChars(modelo.substr(0, 2)), modelo.size() > 2 ? modelo.substr(2) : "");
+                (void)parseNumber(texto, numericChars(modelo.substr(0, 2)),
+                                  modelo.size() > 2 ? modelo.substr(2) : "");
                 break;
             case 3: {
                 double v = 0;

@@ -46,7 +46,8 @@ const char* const kJaImportado = "Existem registros que já foram importados ant
 // "the earlier import" would send the user looking for one that does not exist.
 const char* const kRepetido = "O cheque do item %1 já está na linha %2 deste arquivo";
 // A return confirms only what was sent on its own account.
-const char* const kOutroLote = "O item da custódia %1 não pertence a um lote enviado da conta corrente do retorno";
+const char* const kOutroLote =
+    "O item da custódia %1 não pertence a um lote enviado da conta corrente do retorno";
 // A transfer cut short loses its last lines, the trailer first.
 const char* const kIncompleto = "O arquivo de retorno está incompleto: falta o registro final.";
 
@@ -79,9 +80,10 @@ const std::vector<std::string>& itemPorBarra() {
         for (const Faixa& f : kBarra)
             barra += (barra.empty() ? "" : " || ") + std::string("SUBSTR(:CODIGO_BARRA_TXT, ") +
                      std::to_string(f.pos) + ", " + std::to_string(f.len) + ")";
-        const std::string doCheque = "         WHERE CI.SEQUENCIAL_CHEQUE_PRE IN (SELECT CP.SEQUENCIAL_CHEQUE_PRE"
-                                     " FROM VELTA_FIN.CHEQUE_PRE CP WHERE CP.CODIGO_BARRA = " +
-                                     barra + ")";
+        const std::string doCheque =
+            "         WHERE CI.SEQUENCIAL_CHEQUE_PRE IN (SELECT CP.SEQUENCIAL_CHEQUE_PRE"
+            " FROM VELTA_FIN.CHEQUE_PRE CP WHERE CP.CODIGO_BARRA = " +
+            barra + ")";
         return std::vector<std::string>{
             "SELECT /*PRG #8799*/ (SELECT MAX(CI.ID_CUSTODIA_CHEQUE_ITEM)",
             "          FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI",

@@ -21,8 +21,9 @@ bool indefinidoNaAnsi(unsigned char b) {
 }
 
 [[noreturn]] void linhaLonga(const std::string& nome, int numero) {
-    throw ArquivoRecusado("O arquivo " + nome + " não é um arquivo de retorno: a linha " + std::to_string(numero) +
-                          " tem mais de " + std::to_string(kMaximoLinha) + " caracteres.");
+    throw ArquivoRecusado("O arquivo " + nome + " não é um arquivo de retorno: a linha " +
+                          std::to_string(numero) + " tem mais de " + std::to_string(kMaximoLinha) +
+                          " caracteres.");
 }
 
 // Checks the lines from desde on and returns where the unfinished last one starts. A CR that ends what
@@ -36,7 +37,8 @@ std::size_t confereDesde(std::string_view b, std::size_t desde, int& numero, con
         // Only the next kMaximoLinha + 1 bytes can hold the end of a line short enough.
         const std::size_t janela = std::min(resto, kMaximoLinha + 1);
         const auto* cr = static_cast<const char*>(std::memchr(base, '\r', janela));
-        const auto* lf = static_cast<const char*>(std::memchr(base, '\n', cr ? static_cast<std::size_t>(cr - base) : janela));
+        const auto* lf = static_cast<const char*>(
+            std::memchr(base, '\n', cr ? static_cast<std::size_t>(cr - base) : janela));
         const char* fim = lf ? lf : cr;
         if (!fim) {
             if (resto > kMaximoLinha)
@@ -91,12 +93,14 @@ std::string leArquivo(const std::string& caminho) {
         const int erro = errno;
         if (erro == ENOENT || erro == ENOTDIR)
             throw std::runtime_error("O arquivo de retorno não foi encontrado: " + nome);
-        throw std::runtime_error("Não foi possível abrir o arquivo de retorno " + nome + ": " + causaDoSistema(erro));
+        throw std::runtime_error("Não foi possível abrir o arquivo de retorno " + nome + ": " +
+                                 causaDoSistema(erro));
     }
     const Descritor descritor{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw std::runtime_error("Não foi possível ler o arquivo de retorno " + nome + ": " + causaDoSistema(errno));
+        throw std::runtime_error("Não foi possível ler o arquivo de retorno " + nome + ": " +
+                                 causaDoSistema(errno));
     if (S_ISDIR(info.st_mode))
         throw std::runtime_error("O caminho do arquivo de retorno é uma pasta: " + nome);
     // A device (/dev/zero), a FIFO or a socket never ends the way a bank's file does.

@@ -87,7 +87,8 @@ std::unique_ptr<db::Connection> OpenOwnConnection(const std::vector<std::string>
         throw db::DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified", 12154);
     if (user.empty())
         throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", 1017);
-    return server == ":memory:" ? server::openDatabase(server, user) : server::openExistingDatabase(server, user);
+    return server == ":memory:" ? server::openDatabase(server, user)
+                                : server::openExistingDatabase(server, user);
 }
 
 void StartUp() {

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 #include <cctype>
 #include <cerrno>

@@ -18,8 +18,8 @@
 #include "db/Abort.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
-#include "hostforms/ArquivoAnterior.h"
 #include "db/DisplayFormat.h"
+#include "hostforms/ArquivoAnterior.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
@@ -78,7 +78,8 @@ const char* kMoney = "##,###,##0.00";
 
 std::string situacaoGravada(const std::string& alias, const db::Value& lote) {
     db::Query q(alias);
-    q.setSqlText("SELECT /*PRG# 8802*/ SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = :ID");
+    q.setSqlText(
+        "SELECT /*PRG# 8802*/ SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = :ID");
     q.param("ID").setValue(lote);
     q.open();
     return q.isEmpty() ? std::string() : q.field("SITUACAO").asString();
@@ -371,8 +372,8 @@ void TF_RemessaCustodiaCheque::Grava(const QString& path) {
             Q_MainTable.applyUpdates();
         } catch (const db::DatabaseError&) {
             if (situacaoGravada(alias, lote) == "E") {
-                ui::Dialogs::instance().warning(
-                    QStringLiteral("O lote %1 já foi enviado ao banco.").arg(QString::fromStdString(lote.asString())));
+                ui::Dialogs::instance().warning(QStringLiteral("O lote %1 já foi enviado ao banco.")
+                                                    .arg(QString::fromStdString(lote.asString())));
                 throw db::Abort();
             }
             throw;

@@ -174,9 +174,9 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
     struct Case {
         const char* name;
         std::function<void(Form&)> exporta;
-        QString dialog;  // the message the failure shows, if any
+        QString dialog;                                     // the message the failure shows, if any
         std::function<void(RemessaForm&)> antes = nullptr;  // another session, after the batch was listed
-        const char* armazenado = "P||";                       // the batch as stored afterwards
+        const char* armazenado = "P||";                     // the batch as stored afterwards
         ui::MsgIcon icone = ui::MsgIcon::Error;
     };
     const Case cases[] = {
@@ -199,15 +199,14 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
          ""},
         // Another screen sent it meanwhile: the stamp touches only a pending batch, so this one is refused
         // before any file is written.
-        {"sent meanwhile",
-         [](Form&) { FAIL() << "nothing is written"; },
+        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; },
          QStringLiteral("O lote 3 já foi enviado ao banco."),
          [this](RemessaForm&) {
-             conn->exec("UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SITUACAO = 'E', USUARIO_ENVIO = 'OUTRO' "
-                          "WHERE ID_CUSTODIA_CHEQUE = 3");
+             conn->exec(
+                 "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SITUACAO = 'E', USUARIO_ENVIO = 'OUTRO' "
+                 "WHERE ID_CUSTODIA_CHEQUE = 3");
          },
-         "E|OUTRO|",
-         ui::MsgIcon::Warning},
+         "E|OUTRO|", ui::MsgIcon::Warning},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,25 +239,26 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
 TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
     const struct {
         const char* name;
-        bool anterior;  // a file of that name was there before
+        bool anterior;                             // a file of that name was there before
         std::function<void(RemessaForm&)> depois;  // after the file is written, inside the export
     } cases[] = {
         // A deferred foreign key fails only at the commit.
-        {"commit fails",
-         true,
+        {"commit fails", true,
          [this](RemessaForm&) {
              conn->execNative("PRAGMA defer_foreign_keys = ON");
-             conn->execNative("INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
-                                "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
+             conn->execNative(
+                 "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+                 "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
          }},
-        {"commit fails, no previous file",
-         false,
+        {"commit fails, no previous file", false,
          [this](RemessaForm&) {
              conn->execNative("PRAGMA defer_foreign_keys = ON");
-             conn->execNative("INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
-                                "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
+             conn->execNative(
+                 "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+                 "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
          }},
-        {"export fails late", true, [](RemessaForm&) { throw std::runtime_error("falha depois do arquivo"); }},
+        {"export fails late", true,
+         [](RemessaForm&) { throw std::runtime_error("falha depois do arquivo"); }},
     };
     const std::string kAnterior = "remessa anterior\r\n";
     for (const auto& c : cases) {

@@ -1,10 +1,10 @@
 // The return reader over small return files: what each file stores, the message it gets, and that a
 // refused file leaves no row of it and an empty cache.
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "custody/RetornoFixture.h"
 #include "custody/U_RetornoCustodiaChequeBradesco_Arquivo.h"
@@ -203,7 +203,8 @@ TEST(LeRetornoCustodia, RefusesWhatCannotBeAReturnFile) {
          "não é um arquivo de retorno: a linha 2 tem mais de 1024 caracteres.",
          {}},
         {grava("so_cr.ret", QByteArray(registros).replace("\r\n", "\r")), "", {11, 12, 23}},
-        {grava("linha_de_1024.ret", QByteArray(registros).replace("\r\n", QByteArray(1024 - 250, ' ') + "\r\n")),
+        {grava("linha_de_1024.ret",
+               QByteArray(registros).replace("\r\n", QByteArray(1024 - 250, ' ') + "\r\n")),
          "",
          {11, 12, 23}},
     };
@@ -212,8 +213,9 @@ TEST(LeRetornoCustodia, RefusesWhatCannotBeAReturnFile) {
         Ambiente a;
         ui::ScriptedDialogs dialogs;
         if (!c.aviso.empty()) {
-            dialogs.expect(QStringLiteral("O arquivo ") + c.arquivo + QLatin1Char(' ') + QString::fromStdString(c.aviso),
-                           ui::MsgIcon::Warning);
+            dialogs.expect(
+                QStringLiteral("O arquivo ") + c.arquivo + QLatin1Char(' ') + QString::fromStdString(c.aviso),
+                ui::MsgIcon::Warning);
             EXPECT_THROW(a.importa(c.arquivo), db::Abort);
         } else {
             EXPECT_NO_THROW(a.importa(c.arquivo));

@@ -2,10 +2,10 @@
 // values only, and no value in any message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "HostTestSupport.h"
 #include "host/LibrarySettings.h"
@@ -95,8 +95,9 @@ TEST(SettingsFile, LinksAndMissingFiles) {
     const std::string link = QDir(dir.path()).filePath("link.conf").toStdString();
     writeFile(real, "role=VELTA_APP\n", 0600);
     std::filesystem::create_symlink(real, link);
-    EXPECT_EQ(errorOf([&] { host::readSettingsFile(link); }),
-              "O arquivo de configuração " + link + " é um link simbólico: use o próprio arquivo, com chmod 600");
+    EXPECT_EQ(
+        errorOf([&] { host::readSettingsFile(link); }),
+        "O arquivo de configuração " + link + " é um link simbólico: use o próprio arquivo, com chmod 600");
     host::LibrarySettings none = host::readSettingsFile(QDir(dir.path()).filePath("none.conf").toStdString());
     EXPECT_TRUE(none.role.empty() && none.serverName.empty());
 }

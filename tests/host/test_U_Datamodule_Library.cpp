@@ -94,7 +94,8 @@ TEST_F(OwnConnectionTest, BadRoleSettingsStopBeforeAnyStatement) {
 TEST_F(OwnConnectionTest, ARefusedSettingsFileIsTheReasonShown) {
     QDir(configDir.path()).mkpath("velta");
     const std::string file = host::settingsFilePath().string();
-    hosttest::writeFile(file, "server_name=" + path + "\nuser_name=LIBUSER\npassword=" + kSecret + "\n", 0644);
+    hosttest::writeFile(file, "server_name=" + path + "\nuser_name=LIBUSER\npassword=" + kSecret + "\n",
+                        0644);
     ScopedEnv semAmbiente;
     semAmbiente.set("VELTA_SERVER_NAME", "").set("VELTA_USER_NAME", "");
     unboundWith(TDataModule_Library::InitialParams());
@@ -102,8 +103,9 @@ TEST_F(OwnConnectionTest, ARefusedSettingsFileIsTheReasonShown) {
         scalar("SELECT 1 FROM DUAL");
         ADD_FAILURE() << "connected";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "O arquivo de configuração " + file +
-                                             " deve pertencer ao usuário e ser acessível só por ele (chmod 600)");
+        EXPECT_EQ(std::string(e.what()),
+                  "O arquivo de configuração " + file +
+                      " deve pertencer ao usuário e ser acessível só por ele (chmod 600)");
     }
 }
 

@@ -546,8 +546,9 @@ TEST(EngineFile, ATransactionHoldsTheWriteLockFromItsStart) {
             ADD_FAILURE() << "the other connection wrote inside the transaction";
         } catch (const db::DatabaseError& e) {
             EXPECT_EQ(e.code(), 54);
-            EXPECT_STREQ(e.what(),
-                         "O banco de dados está em uso por outro programa. Tente novamente em alguns instantes.");
+            EXPECT_STREQ(
+                e.what(),
+                "O banco de dados está em uso por outro programa. Tente novamente em alguns instantes.");
         }
         EXPECT_NO_THROW(b->exec("UPDATE T SET X = X + 10"));
         b->commit();

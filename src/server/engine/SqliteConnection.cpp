@@ -222,11 +222,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     if (somenteLeitura(path)) {
         // A file the user may only read is opened for reading; when its folder takes no file either,
         // SQLite cannot make the files it reads a WAL database through, so the file is read as it stands.
-        const std::string pasta = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+        const std::string pasta =
+            path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
         const bool pastaFechada = ::access(pasta.c_str(), W_OK) != 0;
         const std::string uri = "file:" + uriDe(path) + (pastaFechada ? "?immutable=1" : "");
-        rc = sqlite3_open_v2(uri.c_str(), &c->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+        rc = sqlite3_open_v2(uri.c_str(), &c->db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     } else {
         rc = sqlite3_open_v2(path.c_str(), &c->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

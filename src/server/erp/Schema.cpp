@@ -92,7 +92,8 @@ std::unique_ptr<SqliteConnection> openExistingDatabase(const std::string& path, 
         throw recusa("não é um arquivo comum.");
     // An empty file would silently become a new, empty database.
     if (info.st_size == 0)
-        throw recusa("está vazio (0 bytes): não é um banco de dados. Crie um com: velta-host init --db ARQUIVO");
+        throw recusa(
+            "está vazio (0 bytes): não é um banco de dados. Crie um com: velta-host init --db ARQUIVO");
     {
         std::ifstream in(path, std::ios::binary);
         char cabecalho[16] = {};
