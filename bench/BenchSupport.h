@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -59,7 +61,9 @@ inline void compare(const RecordingReporter& rep, const std::string& figure, con
 // benchmarks, compares figure with baseline, then runs cleanup while the application still lives.
 template <class App, class Cleanup>
 int runWithApplication(int argc, char** argv, const std::string& figure, const std::string& baseline,
-                       double maxRatio, Cleanup cleanup) {
+                       double maxRatio, Cleanup cleanup,
+                       const std::vector<std::pair<std::string, std::string>>& also = {},
+                       double alsoMaxRatio = 0) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
@@ -68,6 +72,8 @@ int runWithApplication(int argc, char** argv, const std::string& figure, const s
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     compare(reporter, figure, baseline, maxRatio);
+    for (const auto& [f, b] : also)
+        compare(reporter, f, b, alsoMaxRatio);
     cleanup();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Importing a custody return file of 100,000 details into the embedded database (every line looked
 // up, tested against earlier imports, cached, then applied and committed), next to the same 100,000
-// inserts done raw in one transaction in the same run.
+// inserts done raw in one transaction in the same run; and the same file with lone CRs for line ends,
+// next to its CR LF figure.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -65,11 +66,13 @@ struct Fixture {
         host.bindHandle(conn.get());
         sessao.bindHandle(conn.get());
         const QString path = dir.filePath(QStringLiteral("CUST1.RET"));
-        QFile f(path);
-        const std::string bytes = returnFile();
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        f.close();
+        std::string bytes = returnFile();
+        grava(path, bytes);
+        for (std::size_t p = 0; (p = bytes.find("\r\n", p)) != std::string::npos; ++p)
+            bytes.erase(p + 1, 1);
+        soCr = dir.filePath(QStringLiteral("CUST1CR.RET")).toStdString();
+        grava(QString::fromStdString(soCr), bytes);
+        crLf = path.toStdString();
         registro = std::make_unique<TF_RetornoCustodiaCheque>();
         registro->selectReturn(1);
         db::Query& cabecalho = registro->Q_MainTable;
@@ -83,7 +86,20 @@ struct Fixture {
         sessao.unbind();
         host.unbind();
     }
+    static void grava(const QString& path, const std::string& bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    // The return header on one of the two files.
+    void arquivo(const std::string& path) {
+        db::Query& cabecalho = registro->Q_MainTable;
+        cabecalho.edit();
+        cabecalho.field("NOME_ARQUIVO").setAsString(path);
+        cabecalho.post();
+    }
     TF_RetornoCustodiaChequeDetalhe& detalhe() { return *registro->F_RetornoCustodiaChequeDetalhe; }
+    std::string crLf, soCr;
     void limpa() { conn->execNative("DELETE FROM CUSTODIA_CHEQUE_RETORNO_ITEM"); }
     long long contagem() {
         return conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM").asInt();
@@ -126,8 +142,9 @@ void RawInserts(benchmark::State& state) {
 }
 
 // The routine as the host calls it: items opened, one transaction, the export's work, commit.
-void ImportReturnFile(benchmark::State& state) {
+void importa(benchmark::State& state, bool soCr) {
     Fixture& f = fixture();
+    f.arquivo(soCr ? f.soCr : f.crLf);
     TF_RetornoCustodiaChequeDetalhe& d = f.detalhe();
     for (auto _ : state) {
         d.AbreItens();
@@ -146,13 +163,24 @@ void ImportReturnFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCheques);
 }
 
+void ImportReturnFile(benchmark::State& state) {
+    importa(state, false);
+}
+
+// Lone CRs end the lines: the same work, so the same time.
+void ImportReturnFileBareCr(benchmark::State& state) {
+    importa(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(RawInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ImportReturnFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ImportReturnFileBareCr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
-    // Target: within three times the raw inserts.
-    return bench::runWithApplication<QApplication>(argc, argv, "ImportReturnFile", "RawInserts", 3.0,
-                                                   [] { g_fixture.reset(); });
+    // Targets: within three times the raw inserts; lone CRs within a tenth of CR LF.
+    return bench::runWithApplication<QApplication>(
+        argc, argv, "ImportReturnFile", "RawInserts", 3.0, [] { g_fixture.reset(); },
+        {{"ImportReturnFileBareCr", "ImportReturnFile"}}, 1.1);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleDialogs.h"
+#include "common/NomeArquivo.h"
 #include "db/Abort.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -122,7 +123,7 @@ Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& 
     s.checks = checksOf(form);
     s.total = form.Q_MainTable.field("VALOR_TOTAL").displayText();
     s.path = target.string();
-    form.Enviar(QString::fromStdString(s.path));
+    form.Enviar(nomeDeBytes(s.path));
     return s;
 }
 
@@ -155,7 +156,9 @@ BoundHost::BoundHost(const Options& o)
 }
 
 void requireDatabase(const std::string& path) {
-    if (!fs::exists(path))
+    // A name the system cannot even look up is for openExistingDatabase to explain.
+    std::error_code erro;
+    if (!fs::exists(path, erro) && !erro)
         throw std::runtime_error("O banco de dados não existe: " + path +
                                  " (crie-o com: velta-host init --db " + path + " --demo)");
 }
@@ -183,7 +186,7 @@ int runInit(const Options& o) {
 
 int runSql(const Options& o) {
     requireDatabase(o.dbPath);
-    auto conn = server::openDatabase(o.dbPath, o.user);
+    auto conn = server::openExistingDatabase(o.dbPath, o.user);
     db::Database database(kHostAlias);
     database.bindHandle(conn.get());
     db::Query q(kHostAlias);

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "ConsoleDialogs.h"
+#include "common/NomeArquivo.h"
 #include "db/Query.h"
 #include "hostforms/U_RetornoCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
@@ -80,7 +81,7 @@ std::string retornosFolder(const std::string& dbPath) {
 }
 
 std::string writeDemoReturnFile(const std::string& dbPath) {
-    auto conn = server::openDatabase(dbPath);
+    auto conn = server::openExistingDatabase(dbPath);
     const bool waiting =
         conn->scalar(
                 "SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE C WHERE C.ID_CUSTODIA_CHEQUE = 2 AND "
@@ -98,7 +99,7 @@ int runRetorno(const Options& o) {
     RetornoScreen screen(host.plugin);
     // The header keeps the full path, as the screen's file chooser gives it.
     const std::string file = fs::absolute(o.filePath).lexically_normal().string();
-    const long long id = screen.form.ImportaArquivo(o.account, QString::fromStdString(file));
+    const long long id = screen.form.ImportaArquivo(o.account, nomeDeBytes(file));
     printImported(screen.form, id, file);
     return 0;
 }

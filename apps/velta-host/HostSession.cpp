@@ -33,9 +33,7 @@ bool HostSession::ensureDemoDatabase(const std::string& path, int scale) {
 HostSession::HostSession(SessionSettings settings) : settings_(std::move(settings)) {
     if (!validUserName(settings_.user))
         throw std::runtime_error("Nome de usuário inválido: " + settings_.user);
-    if (!std::filesystem::exists(settings_.dbPath))
-        throw std::runtime_error("O banco de dados não existe: " + settings_.dbPath);
-    conn_ = server::openDatabase(settings_.dbPath, settings_.user);
+    conn_ = server::openExistingDatabase(settings_.dbPath, settings_.user);
     database_ = std::make_unique<db::Database>(kHostAlias);
     database_->bindHandle(conn_.get());
 
@@ -46,6 +44,12 @@ HostSession::HostSession(SessionSettings settings) : settings_(std::move(setting
     q.setSqlText("BEGIN VELTA.PKG_VELTA.SET_EMPRESA(:empresa); END;");
     q.param("empresa").setAsFloat(settings_.company);
     q.execSql();
+    q.setSqlText("SELECT COUNT(1) FROM VELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa");
+    q.param("empresa").setAsInteger(settings_.company);
+    q.open();
+    if (q.fieldAt(0).asInteger() == 0)
+        throw std::runtime_error("A empresa " + std::to_string(settings_.company) +
+                                 " não existe no banco de dados " + settings_.dbPath + ".");
 }
 
 HostSession::~HostSession() {

@@ -1,90 +1,173 @@
 #include "custody/ArquivoSeguro.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <stdexcept>
-#include <system_error>
 
 namespace custody {
 
 namespace {
 
-std::filesystem::path caminho(const QString& nome) {
-#ifdef _WIN32
-    return std::filesystem::path(nome.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(nome).toStdString());
-#endif
+std::string pastaDe(const std::string& caminho) {
+    const std::size_t barra = caminho.rfind('/');
+    if (barra == std::string::npos)
+        return ".";
+    return barra == 0 ? "/" : caminho.substr(0, barra);
+}
+
+std::string nomeDe(const std::string& caminho) {
+    const std::size_t barra = caminho.rfind('/');
+    return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
+}
+
+std::string causa(int erro) {
+    switch (erro) {
+        case EACCES:
+        case EPERM:
+            return "permissão negada";
+        case ENOSPC:
+            return "não há espaço no disco";
+        case EROFS:
+            return "o sistema de arquivos é somente leitura";
+        case ENOENT:
+            return "a pasta não existe";
+        case ENAMETOOLONG:
+            return "o nome é longo demais";
+        default:
+            return std::strerror(erro);
+    }
 }
 
 // A link is written through: the file it points to is replaced, in that file's folder, and the link
 // stays a link.
-QString alvoReal(const QString& destino) {
-    const QFileInfo info(destino);
-    if (!info.isSymLink())
+std::string alvoReal(const std::string& destino) {
+    struct stat info {};
+    if (::lstat(destino.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return destino;
-    const QString canonico = info.canonicalFilePath();
-    return canonico.isEmpty() ? info.symLinkTarget() : canonico;  // a dangling link: its target
+    if (char* canonico = ::realpath(destino.c_str(), nullptr)) {
+        std::string r(canonico);
+        std::free(canonico);
+        return r;
+    }
+    // A dangling link: its target, relative to the link's folder.
+    std::string alvo(4096, '\0');
+    const ssize_t n = ::readlink(destino.c_str(), alvo.data(), alvo.size());
+    if (n <= 0)
+        return destino;
+    alvo.resize(static_cast<std::size_t>(n));
+    return alvo.front() == '/' ? alvo : pastaDe(destino) + "/" + alvo;
+}
+
+// A temporary file of a run that was killed is no longer locked by anyone.
+void removeAbandonados(const std::string& pasta, const std::string& nome) {
+    DIR* d = ::opendir(pasta.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (!temporarioDe(nome, e->d_name))
+            continue;
+        const std::string caminho = pasta + "/" + e->d_name;
+        const int fd = ::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(caminho.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
 }
 
 }  // namespace
 
-ArquivoSeguro::ArquivoSeguro(const QString& destino) : destino_(destino), real_(alvoReal(destino)) {
-    const QFileInfo alvo(real_);
-    const QString pasta = alvo.absolutePath();
+bool temporarioDe(std::string_view nomeDoAlvo, std::string_view nome) {
+    if (nome.size() <= nomeDoAlvo.size() + 6 || nome.front() != '.' || !nome.ends_with(".tmp"))
+        return false;
+    return nome.substr(1, nomeDoAlvo.size()) == nomeDoAlvo && nome[nomeDoAlvo.size() + 1] == '.';
+}
+
+ArquivoSeguro::ArquivoSeguro(std::string destino) : destino_(std::move(destino)), real_(alvoReal(destino_)) {
+    struct stat info {};
+    if (::stat(real_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw std::runtime_error(
+            (S_ISDIR(info.st_mode) ? "O caminho do arquivo é uma pasta: \"" : "O arquivo \"") + destino_ +
+            (S_ISDIR(info.st_mode) ? "\"" : "\" existe e não é um arquivo comum; nada foi gravado"));
+    const std::string pasta = pastaDe(real_), nome = nomeDe(real_);
+    removeAbandonados(pasta, nome);
     // A name of our own in the same folder (so the final rename stays on one file system); created
-    // exclusively, never over someone else's file.
+    // exclusively, never over someone else's file, and locked while written.
+    std::random_device aleatorio;
+    const char* const digitos = "0123456789abcdefghijklmnopqrstuvwxyz";
+    int erro = 0;
     for (int tentativa = 0; tentativa < 16; ++tentativa) {
-        const QString nome = QStringLiteral(".%1.%2.tmp")
-                                 .arg(alvo.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 0, 36);
-        temporario_.setFileName(QDir(pasta).filePath(nome));
-        if (temporario_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        std::string marca;
+        for (unsigned v = aleatorio(), i = 0; i < 6; ++i, v /= 36)
+            marca += digitos[v % 36];
+        temporario_ = pasta + "/." + nome + "." + marca + ".tmp";
+        fd_ = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_EX);
             return;
-        if (!temporario_.exists())
+        }
+        erro = errno;
+        if (erro != EEXIST)
             break;
     }
+    temporario_.clear();
     // The target itself may be writable: the folder is what refuses, and the user must hear so.
-    if (QFileInfo(pasta).isDir())
-        falha(QStringLiteral("Não foi possível criar o arquivo temporário na pasta \"%1\" para gravar")
-                  .arg(QDir::toNativeSeparators(pasta)),
-              temporario_.errorString());
-    falha(QStringLiteral("Não foi possível criar o arquivo"), temporario_.errorString());
+    struct stat p {};
+    if (::stat(pasta.c_str(), &p) == 0 && S_ISDIR(p.st_mode))
+        throw std::runtime_error("Não foi possível criar o arquivo temporário na pasta \"" + pasta +
+                                 "\" para gravar \"" + destino_ + "\": " + causa(erro));
+    falha("Não foi possível criar o arquivo", erro);
 }
 
 ArquivoSeguro::~ArquivoSeguro() {
-    if (concluido_)
-        return;
-    temporario_.close();
-    temporario_.remove();
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!concluido_ && !temporario_.empty())
+        ::unlink(temporario_.c_str());
 }
 
 void ArquivoSeguro::grava(std::string_view bytes) {
     while (!bytes.empty()) {
-        const qint64 n = temporario_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            falha(QStringLiteral("Erro ao gravar o arquivo"), temporario_.errorString());
+            falha("Erro ao gravar o arquivo", n < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
 void ArquivoSeguro::conclui() {
-    temporario_.close();
-    if (temporario_.error() != QFileDevice::NoError)
-        falha(QStringLiteral("Erro ao gravar o arquivo"), temporario_.errorString());
-    std::error_code erro;
-    std::filesystem::rename(caminho(temporario_.fileName()), caminho(real_), erro);
-    if (erro)
-        falha(QStringLiteral("Não foi possível substituir o arquivo"),
-              QString::fromLocal8Bit(erro.message()));
+    // On disk before it takes the name: a power cut must not leave an empty file under it.
+    if (::fsync(fd_) != 0)
+        falha("Erro ao gravar o arquivo", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        falha("Erro ao gravar o arquivo", errno);
+    if (::rename(temporario_.c_str(), real_.c_str()) != 0)
+        falha("Não foi possível substituir o arquivo", errno);
     concluido_ = true;
+    // The new name itself on disk too.
+    const int pasta = ::open(pastaDe(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
 }
 
-void ArquivoSeguro::falha(const QString& texto, const QString& causa) const {
-    throw std::runtime_error(
-        QStringLiteral("%1 \"%2\": %3").arg(texto, QDir::toNativeSeparators(destino_), causa).toStdString());
+void ArquivoSeguro::falha(const std::string& texto, int erro) const {
+    throw std::runtime_error(texto + " \"" + destino_ + "\": " + causa(erro));
 }
 
 }  // namespace custody

@@ -1,36 +1,41 @@
-// A bank file written beside its target and moved over it only when complete, so that a failed
-// write leaves the previous file as it was. Failures raise std::runtime_error naming the target.
+// A bank file written beside its target and moved over it only when complete and on disk, so that a
+// failed or killed write leaves the previous file as it was. Failures raise std::runtime_error naming
+// the target.
 #pragma once
 
-#include <QFile>
-#include <QString>
+#include <string>
 #include <string_view>
 
 namespace custody {
 
 class ArquivoSeguro {
 public:
-    // Creates the temporary file in the target's folder; a target that is a symbolic link is written
-    // through, in the folder of the file it points to.
-    explicit ArquivoSeguro(const QString& destino);
+    // destino: the name's bytes. Refuses a target that exists and is not a regular file (a folder, a
+    // device, a FIFO); a target that is a symbolic link is written through, in the folder of the file
+    // it points to. Temporary files of the same target left by a killed run are removed first.
+    explicit ArquivoSeguro(std::string destino);
     // Removes the temporary file unless conclui() moved it.
     ~ArquivoSeguro();
     ArquivoSeguro(const ArquivoSeguro&) = delete;
     ArquivoSeguro& operator=(const ArquivoSeguro&) = delete;
 
     void grava(std::string_view bytes);
-    // Closes the temporary file and renames it over the target.
+    // Flushes the temporary file to disk, closes it and renames it over the target.
     void conclui();
 
-    QString temporario() const { return temporario_.fileName(); }
+    const std::string& temporario() const { return temporario_; }
 
 private:
-    [[noreturn]] void falha(const QString& texto, const QString& causa) const;
+    [[noreturn]] void falha(const std::string& texto, int erro) const;
 
-    QString destino_;
-    QString real_;  // the file replaced: the target, or the file its link points to
-    QFile temporario_;
+    std::string destino_;
+    std::string real_;  // the file replaced: the target, or the file its link points to
+    std::string temporario_;
+    int fd_ = -1;
     bool concluido_ = false;
 };
+
+// The temporary files of target's writes: ".<name>.<tag>.tmp" in its folder. Held locked while written.
+bool temporarioDe(std::string_view nomeDoAlvo, std::string_view nome);
 
 }  // namespace custody

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NomeArquivo.h"
 #include "custody/Ansi.h"
 #include "custody/ArquivoSeguro.h"
 #include "custody/U_RemessaCustodiaChequeBradesco_Leiaute.h"
@@ -330,7 +331,7 @@ void GravaRemessaCustodia(TF_RemessaCustodiaCheque& Form) {
     db::Query& itens = Form.Q_RemessaChequesCustodia;
     Escritor escritor(Form.Q_MainTable, itens);
     const db::ControlsDisabled suspensos(itens);
-    custody::ArquivoSeguro saida(arquivo);
+    custody::ArquivoSeguro saida(bytesDoNome(arquivo));
     std::string bloco;
     bloco.reserve(kBloco + 2 * (kTamanhoRegistro + 2));
     itens.first();

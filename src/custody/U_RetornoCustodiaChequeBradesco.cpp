@@ -45,12 +45,25 @@ const char* const kChequeNaoEncontrado = "Cheque não encontrado: ";
 const char* const kJaImportado = "Existem registros que já foram importados anteriormente";
 // "the earlier import" would send the user looking for one that does not exist.
 const char* const kRepetido = "O cheque do item %1 já está na linha %2 deste arquivo";
+// A return confirms only what was sent on its own account.
+const char* const kOutroLote =
+    "O item da custódia %1 não pertence a um lote enviado da conta corrente do retorno";
+// A transfer cut short loses its last lines, the trailer first.
+const char* const kIncompleto = "O arquivo de retorno está incompleto: falta o registro final.";
 
 const char* const kSequencia = "VELTA_FIN.SQ_CUSTODIA_RETORNO_ITEM";
 
+// The batches a return may confirm: sent, on the return's account and company.
+const char* const kLoteDoRetorno =
+    "SELECT 1 FROM VELTA_FIN.CUSTODIA_CHEQUE CC WHERE CC.ID_CUSTODIA_CHEQUE = CI.ID_CUSTODIA_CHEQUE"
+    " AND CC.SITUACAO = 'E' AND CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND CC.CODIGO_EMPRESA = :EMPRESA";
+
+// The item, and 1 when it belongs to a batch of the return.
 const std::vector<std::string> kItemPorNumero = {
-    "SELECT /*PRG #8799*/ ID_CUSTODIA_CHEQUE_ITEM FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM",
-    " WHERE ID_CUSTODIA_CHEQUE_ITEM = :ID",
+    "SELECT /*PRG #8799*/ CI.ID_CUSTODIA_CHEQUE_ITEM,",
+    "       CASE WHEN EXISTS (" + std::string(kLoteDoRetorno) + ") THEN 1 ELSE 0 END DO_RETORNO",
+    "  FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI",
+    " WHERE CI.ID_CUSTODIA_CHEQUE_ITEM = :ID",
 };
 
 const std::vector<std::string> kJaRetornado = {
@@ -59,20 +72,28 @@ const std::vector<std::string> kJaRetornado = {
 };
 
 // The latest custody item of the check whose magnetic line the database rebuilds from the detail's
-// text, slice by slice as the layout lists them.
+// text, slice by slice as the layout lists them: among the return's batches, and among all (the one a
+// refusal names).
 const std::vector<std::string>& itemPorBarra() {
     static const std::vector<std::string> sql = [] {
         std::string barra;
         for (const Faixa& f : kBarra)
             barra += (barra.empty() ? "" : " || ") + std::string("SUBSTR(:CODIGO_BARRA_TXT, ") +
                      std::to_string(f.pos) + ", " + std::to_string(f.len) + ")";
+        const std::string doCheque =
+            "         WHERE CI.SEQUENCIAL_CHEQUE_PRE IN (SELECT CP.SEQUENCIAL_CHEQUE_PRE"
+            " FROM VELTA_FIN.CHEQUE_PRE CP WHERE CP.CODIGO_BARRA = " +
+            barra + ")";
         return std::vector<std::string>{
             "SELECT /*PRG #8799*/ (SELECT MAX(CI.ID_CUSTODIA_CHEQUE_ITEM)",
             "          FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI",
-            "         WHERE CI.SEQUENCIAL_CHEQUE_PRE IN (SELECT CP.SEQUENCIAL_CHEQUE_PRE",
-            "                                              FROM VELTA_FIN.CHEQUE_PRE CP",
-            "                                             WHERE CP.CODIGO_BARRA = " + barra + ")",
-            "       ) ID_CUSTODIA_CHEQUE_ITEM",
+            doCheque,
+            "           AND EXISTS (" + std::string(kLoteDoRetorno) + ")",
+            "       ) ID_CUSTODIA_CHEQUE_ITEM,",
+            "       (SELECT MAX(CI.ID_CUSTODIA_CHEQUE_ITEM)",
+            "          FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI",
+            doCheque,
+            "       ) QUALQUER_ITEM",
             "  FROM DUAL",
         };
     }();
@@ -87,15 +108,24 @@ public:
         q_.setSql(sql);
         parametro_ = &q_.param(parametro);  // stays put while the text does not change
     }
+    // The return's account and company, for the statements that test them.
+    void doRetorno(const db::Value& conta, const db::Value& empresa) {
+        q_.param("CONTA").setValue(conta);
+        q_.param("EMPRESA").setValue(empresa);
+    }
     // The first column of the first row for the parameter bound as text, or null.
-    db::Value valor(const std::string& texto) {
+    db::Value valor(const std::string& texto) { return valores(texto).first; }
+    // The first two columns of the first row, or nulls.
+    std::pair<db::Value, db::Value> valores(const std::string& texto) {
         parametro_->setAsString(texto);
         q_.open();
         struct Fecha {
             db::Query& q;
             ~Fecha() { q.close(); }
         } fecha{q_};
-        return q_.isEmpty() ? db::Value() : q_.fieldAt(0).value();
+        if (q_.isEmpty())
+            return {};
+        return {q_.fieldAt(0).value(), q_.fieldCount() > 1 ? q_.fieldAt(1).value() : db::Value()};
     }
 
 private:
@@ -104,6 +134,10 @@ private:
 };
 
 struct Consultas {
+    Consultas(const db::Value& conta, const db::Value& empresa) {
+        porNumero.doRetorno(conta, empresa);
+        porBarra.doRetorno(conta, empresa);
+    }
     Consulta porNumero{kItemPorNumero, "ID"};
     Consulta porBarra{itemPorBarra(), "CODIGO_BARRA_TXT"};
     Consulta jaRetornado{kJaRetornado, "ID"};
@@ -158,15 +192,37 @@ std::int64_t itemDaLinha(TF_RetornoCustodiaChequeDetalhe& Form, Consultas& consu
         if (!soDigitos(semZeros))
             recusaLinha(Form, texto(kItemInvalido) + textoAnsi(numeroItem), n);
         const std::string N(semZeros);
-        if (consultas.porNumero.valor(N).isNull())
+        const auto [item, doRetorno] = consultas.porNumero.valores(N);
+        if (item.isNull())
             recusaLinha(Form, texto(kItemNaoEncontrado) + QString::fromStdString(N), n);
+        if (doRetorno.asInt() != 1)
+            recusaLinha(Form, texto(kOutroLote).arg(QString::fromStdString(N)), n);
         return numero(semZeros);
     }
     const std::string_view T = apara(campo(linha, kCheque));
-    const db::Value item = consultas.porBarra.valor(utf8DeAnsi(T));
-    if (item.isNull())
-        recusaLinha(Form, texto(kChequeNaoEncontrado) + textoAnsi(T), n);
+    const auto [item, qualquer] = consultas.porBarra.valores(utf8DeAnsi(T));
+    if (item.isNull()) {
+        if (qualquer.isNull())
+            recusaLinha(Form, texto(kChequeNaoEncontrado) + textoAnsi(T), n);
+        recusaLinha(Form, texto(kOutroLote).arg(qualquer.asInt()), n);
+    }
     return item.asInt();
+}
+
+bool ehTrailer(std::string_view linha) {
+    const std::string_view inicio = apara(campo(linha, kTrailer));
+    return !inicio.empty() && inicio.find_first_not_of('9') == std::string_view::npos;
+}
+
+// A line after the header that is the trailer; blank lines may follow it.
+bool temTrailer(std::string_view bytes) {
+    Linhas linhas(bytes);
+    std::string_view linha;
+    linhas.proxima(linha);
+    while (linhas.proxima(linha))
+        if (ehTrailer(linha))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -189,7 +245,12 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
         throw std::invalid_argument("Retorno de custódia de cheques não informado");
     db::Query& cabecalho = *Form.MainTable;
     db::Query& itens = Form.Q_RetornoCustodia;
-    const std::string bytes = leArquivo(QString::fromStdString(cabecalho.field("NOME_ARQUIVO").asString()));
+    std::string bytes;
+    try {
+        bytes = leArquivo(cabecalho.field("NOME_ARQUIVO").asString());
+    } catch (const ArquivoRecusado& e) {
+        recusaArquivo(cabecalho, e.what());
+    }
     switch (codificacao(bytes)) {
         case Codificacao::Ansi:
             break;
@@ -205,12 +266,15 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
     std::string_view linha;
     linhas.proxima(linha);  // an empty file reads an empty header, which fails the layout test
     confereCabecalho(linha, cabecalho);
+    if (!temTrailer(bytes))
+        recusaArquivo(cabecalho, kIncompleto);
 
     const db::Value retorno = cabecalho.field("ID_CUSTODIA_CHEQUE_RETORNO").value();
     // The earlier-import test reads the database; items of this file are only in the cache yet.
     std::unordered_map<std::int64_t, int> doArquivo;      // item -> its line
     doArquivo.reserve(bytes.size() / (kItem.fim() + 2));  // a hint: a numbered detail is this long
-    Consultas consultas;
+    Consultas consultas(cabecalho.field("SEQUENCIAL_CONTA_CORRENTE").value(),
+                        cabecalho.field("CODIGO_EMPRESA").value());
     db::Field& idRetornoItem = itens.field("ID_CUSTODIA_RETORNO_ITEM");
     db::Field& idRetorno = itens.field("ID_CUSTODIA_CHEQUE_RETORNO");
     db::Field& idItem = itens.field("ID_CUSTODIA_CHEQUE_ITEM");

@@ -1,9 +1,12 @@
 #include "custody/U_RetornoCustodiaChequeBradesco_Arquivo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,40 +20,122 @@ bool indefinidoNaAnsi(unsigned char b) {
     return b >= 0x80 && caractereAnsi(b) == 0;
 }
 
-std::string nomeParaMensagem(const QString& caminho) {
-    return QDir::toNativeSeparators(caminho).toStdString();
+[[noreturn]] void linhaLonga(const std::string& nome, int numero) {
+    throw ArquivoRecusado("O arquivo " + nome + " não é um arquivo de retorno: a linha " +
+                          std::to_string(numero) + " tem mais de " + std::to_string(kMaximoLinha) +
+                          " caracteres.");
 }
+
+// Checks the lines from desde on and returns where the unfinished last one starts. A CR that ends what
+// was read so far may have its LF still to come, so it waits unless this is the end of the file.
+std::size_t confereDesde(std::string_view b, std::size_t desde, int& numero, const std::string& nome,
+                         bool fimDoArquivo) {
+    std::size_t i = desde;
+    for (;;) {
+        const char* base = b.data() + i;
+        const std::size_t resto = b.size() - i;
+        // Only the next kMaximoLinha + 1 bytes can hold the end of a line short enough.
+        const std::size_t janela = std::min(resto, kMaximoLinha + 1);
+        const auto* cr = static_cast<const char*>(std::memchr(base, '\r', janela));
+        const auto* lf = static_cast<const char*>(
+            std::memchr(base, '\n', cr ? static_cast<std::size_t>(cr - base) : janela));
+        const char* fim = lf ? lf : cr;
+        if (!fim) {
+            if (resto > kMaximoLinha)
+                linhaLonga(nome, numero);
+            return i;
+        }
+        std::size_t proximo = static_cast<std::size_t>(fim - b.data()) + 1;
+        if (*fim == '\r') {
+            if (proximo == b.size() && !fimDoArquivo)
+                return i;
+            if (proximo < b.size() && b[proximo] == '\n')
+                ++proximo;
+        }
+        i = proximo;
+        ++numero;
+    }
+}
+
+std::string causaDoSistema(int erro) {
+    switch (erro) {
+        case EACCES:
+        case EPERM:
+            return "permissão negada";
+        case ENAMETOOLONG:
+            return "o nome é longo demais";
+        case ELOOP:
+            return "há links simbólicos demais no caminho";
+        default:
+            return std::strerror(erro);
+    }
+}
+
+struct Descritor {
+    int fd;
+    ~Descritor() { ::close(fd); }
+};
 
 }  // namespace
 
-std::string leArquivo(const QString& caminho) {
-    if (caminho.trimmed().isEmpty())
+void confereLinhas(std::string_view bytes, const std::string& nome) {
+    int numero = 1;
+    confereDesde(bytes, 0, numero, nome, true);
+}
+
+std::string leArquivo(const std::string& caminho) {
+    if (apara(caminho).empty())
         throw std::runtime_error("O arquivo de retorno não foi informado.");
-    const QFileInfo info(caminho);
-    if (!info.exists())
-        throw std::runtime_error("O arquivo de retorno não foi encontrado: " + nomeParaMensagem(caminho));
-    if (info.isDir())
-        throw std::runtime_error("O caminho do arquivo de retorno é uma pasta: " + nomeParaMensagem(caminho));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        const std::string causa = arquivo.error() == QFileDevice::PermissionsError
-                                      ? std::string("permissão negada")
-                                      : arquivo.errorString().toStdString();
-        throw std::runtime_error("Não foi possível abrir o arquivo de retorno " + nomeParaMensagem(caminho) +
-                                 ": " + causa);
+    const std::string& nome = caminho;
+    // Without blocking: a FIFO with no writer would hold the import forever.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int erro = errno;
+        if (erro == ENOENT || erro == ENOTDIR)
+            throw std::runtime_error("O arquivo de retorno não foi encontrado: " + nome);
+        throw std::runtime_error("Não foi possível abrir o arquivo de retorno " + nome + ": " +
+                                 causaDoSistema(erro));
     }
-    // Read straight into the text the reader walks: a bank file may hold a hundred thousand lines.
-    std::string bytes(static_cast<std::size_t>(std::max<qint64>(arquivo.size(), 0)), '\0');
-    qint64 lidos = 0;
-    for (qint64 n; lidos < static_cast<qint64>(bytes.size()) &&
-                   (n = arquivo.read(bytes.data() + lidos, static_cast<qint64>(bytes.size()) - lidos)) > 0;)
-        lidos += n;
-    bytes.resize(static_cast<std::size_t>(lidos));
-    // A file that grew while read, or one whose size the system cannot tell, is read to its end.
-    bytes += arquivo.readAll().toStdString();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw std::runtime_error("Não foi possível ler o arquivo de retorno " + nomeParaMensagem(caminho) +
-                                 ": " + arquivo.errorString().toStdString());
+    const Descritor descritor{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw std::runtime_error("Não foi possível ler o arquivo de retorno " + nome + ": " +
+                                 causaDoSistema(errno));
+    if (S_ISDIR(info.st_mode))
+        throw std::runtime_error("O caminho do arquivo de retorno é uma pasta: " + nome);
+    // A device (/dev/zero), a FIFO or a socket never ends the way a bank's file does.
+    if (!S_ISREG(info.st_mode))
+        throw ArquivoRecusado("O arquivo " + nome + " não é um arquivo de retorno: não é um arquivo comum.");
+    auto grandeDemais = [&nome] {
+        return ArquivoRecusado("O arquivo " + nome + " não é um arquivo de retorno: tem mais de " +
+                               std::to_string(kMaximoArquivo >> 20) + " MB.");
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > kMaximoArquivo)
+        throw grandeDemais();
+    // Read by blocks straight into the text the reader walks, each block's lines checked as it comes.
+    constexpr std::size_t kBloco = 1u << 20;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t lido = 0, linha = 0;
+    int numero = 1;
+    for (;;) {
+        bytes.resize(lido + kBloco);
+        const ssize_t n = ::read(fd, bytes.data() + lido, kBloco);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("Não foi possível ler o arquivo de retorno " + nome + ": " +
+                                     causaDoSistema(errno));
+        }
+        if (n == 0)
+            break;
+        lido += static_cast<std::size_t>(n);
+        if (lido > kMaximoArquivo)
+            throw grandeDemais();  // it grew while read
+        linha = confereDesde(std::string_view(bytes.data(), lido), linha, numero, nome, false);
+    }
+    bytes.resize(lido);
+    confereDesde(bytes, linha, numero, nome, true);
     return bytes;
 }
 
@@ -75,20 +160,27 @@ Codificacao codificacao(std::string_view bytes) {
 bool Linhas::proxima(std::string_view& linha) {
     if (resto_.empty())
         return false;
-    // The next LF, then a CR before it: two scans of the line rather than one test per byte and end.
     const char* const inicio = resto_.data();
-    const auto* lf = static_cast<const char*>(std::memchr(inicio, '\n', resto_.size()));
-    const std::size_t ateLf = lf ? static_cast<std::size_t>(lf - inicio) : resto_.size();
-    const auto* cr = static_cast<const char*>(std::memchr(inicio, '\r', ateLf));
-    if (!cr && !lf) {
+    const char* const fimResto = inicio + resto_.size();
+    // An end found earlier is still ahead until passed; only then is the next one searched, from here.
+    if (!cr_ || cr_ < inicio) {
+        const auto* p = static_cast<const char*>(std::memchr(inicio, '\r', resto_.size()));
+        cr_ = p ? p : fimResto;
+    }
+    if (!lf_ || lf_ < inicio) {
+        const auto* p = static_cast<const char*>(std::memchr(inicio, '\n', resto_.size()));
+        lf_ = p ? p : fimResto;
+    }
+    const char* const fim = std::min(cr_, lf_);
+    if (fim == fimResto) {
         linha = resto_;
         resto_ = {};
         return true;
     }
-    const std::size_t fim = cr ? static_cast<std::size_t>(cr - inicio) : ateLf;
-    linha = resto_.substr(0, fim);
-    const bool crLf = cr && fim + 1 == ateLf && lf;
-    resto_.remove_prefix(crLf ? fim + 2 : fim + 1);
+    const std::size_t tamanho = static_cast<std::size_t>(fim - inicio);
+    linha = resto_.substr(0, tamanho);
+    const bool crLf = fim == cr_ && fim + 1 == lf_ && lf_ != fimResto;
+    resto_.remove_prefix(crLf ? tamanho + 2 : tamanho + 1);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,9 +12,23 @@
 
 namespace custody::retorno {
 
-// Reads the whole file. One that is missing, is a folder or cannot be read raises
-// std::runtime_error with a Portuguese message naming it.
-std::string leArquivo(const QString& caminho);
+// What no return file is: the reader stops there, before the rest is read.
+inline constexpr std::size_t kMaximoArquivo = 256u << 20;
+inline constexpr std::size_t kMaximoLinha = 1024;
+
+// A file that cannot be a return file (not a regular file, too big, a line too long): refused like a
+// file of another layout. The message is Portuguese and names the file.
+class ArquivoRecusado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the whole file; caminho is the name's bytes as the system takes them. One that is missing, is
+// a folder or cannot be read raises std::runtime_error with a Portuguese message naming it; one that
+// cannot be a return file raises ArquivoRecusado as soon as that shows.
+std::string leArquivo(const std::string& caminho);
+// The same test on bytes already read: ArquivoRecusado (naming nome) when a line is too long.
+void confereLinhas(std::string_view bytes, const std::string& nome);
 
 enum class Codificacao {
     Ansi,     // text in Windows-1252 (plain ASCII included)
@@ -23,6 +39,7 @@ enum class Codificacao {
 Codificacao codificacao(std::string_view bytes);
 
 // Lines end at CR LF, LF or a lone CR; the last one needs no end. The views point into bytes.
+// Each end is searched for once: a file of lone CRs costs no more than one of CR LF.
 class Linhas {
 public:
     explicit Linhas(std::string_view bytes) : resto_(bytes) {}
@@ -30,6 +47,8 @@ public:
 
 private:
     std::string_view resto_;
+    const char* cr_ = nullptr;  // the next CR at or after resto_, or its end; null: not searched yet
+    const char* lf_ = nullptr;
 };
 
 // The part of the line that falls inside the field; the positions the line lacks are blanks, which

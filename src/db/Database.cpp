@@ -155,10 +155,12 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    const bool mine = owner_ && !done_;
-    done_ = true;
-    if (mine && conn_.inTransaction())
+    if (!owner_ || done_)
+        return;
+    // A commit the server refuses leaves the transaction open: the guard still rolls it back.
+    if (conn_.inTransaction())
         conn_.commit();
+    done_ = true;
 }
 
 void Transaction::rollback() {

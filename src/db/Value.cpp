@@ -40,7 +40,15 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
 
 // Milliseconds since 1899-12-30 00:00, rounded, so 23:59:59.9996 does not show as 24:00.
 long long totalMs(double days) {
-    return std::llround(days * kMsPerDay);
+    // A day count no calendar reaches (an arbitrary REAL in a DATE column) is held at a bound far
+    // beyond year 9999 instead of overflowing.
+    constexpr double kLimite = 1e17;
+    const double ms = days * kMsPerDay;
+    if (!(ms < kLimite))
+        return ms != ms ? 0 : static_cast<long long>(kLimite);
+    if (!(ms > -kLimite))
+        return -static_cast<long long>(kLimite);
+    return std::llround(ms);
 }
 
 void split(double days, int& y, int& mo, int& d, int& h, int& mi, int& s, int& ms) {

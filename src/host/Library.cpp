@@ -18,6 +18,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "host/BorderoComando.h"
+#include "host/LibrarySettings.h"
 #include "host/U_Datamodule_Library.h"
 #include "server/erp/Schema.h"
 #include "ui/Dialogs.h"
@@ -79,15 +80,19 @@ State state() {
 std::unique_ptr<db::Connection> OpenOwnConnection(const std::vector<std::string>& params) {
     const std::string server = db::paramValue(params, "SERVER NAME");
     const std::string user = db::paramValue(params, "USER NAME");
-    if (server.empty())
+    if (server.empty()) {
+        // A refused settings file left the name empty: its reason is what the user must hear.
+        host::readSettings();
         throw db::DatabaseError("ORA-12162: TNS:net service name is incorrectly specified", 12162);
+    }
     // An unknown name must not create a new, empty database.
     std::error_code ec;
     if (server != ":memory:" && !std::filesystem::is_regular_file(server, ec))
         throw db::DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified", 12154);
     if (user.empty())
         throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", 1017);
-    return server::openDatabase(server, user);
+    return server == ":memory:" ? server::openDatabase(server, user)
+                                : server::openExistingDatabase(server, user);
 }
 
 void StartUp() {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
 #include <unistd.h>
+#include <cstring>
 
 #include <cctype>
 #include <cerrno>
@@ -38,16 +40,25 @@ std::string_view trim(std::string_view s) {
 // The whole file, read through one descriptor so the check and the read see the same file.
 std::string readOwnerOnly(const std::filesystem::path& file, bool& exists) {
     exists = false;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without blocking: a FIFO in the file's place would hold every load of the library.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        throw SettingsError("Não foi possível ler o arquivo de configuração " + file.string());
+        if (errno == ELOOP)
+            throw SettingsError("O arquivo de configuração " + file.string() +
+                                " é um link simbólico: use o próprio arquivo, com chmod 600");
+        throw SettingsError("Não foi possível ler o arquivo de configuração " + file.string() + ": " +
+                            (errno == EACCES ? std::string("permissão negada") : std::strerror(errno)));
     }
     exists = true;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    const bool lido = ::fstat(fd, &st) == 0;
+    if (!lido || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw SettingsError("O arquivo de configuração " + file.string() + " não é um arquivo comum");
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         ::close(fd);
         throw SettingsError("O arquivo de configuração " + file.string() +
                             " deve pertencer ao usuário e ser acessível só por ele (chmod 600)");

@@ -14,9 +14,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/NomeArquivo.h"
 #include "db/Abort.h"
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 #include "db/DisplayFormat.h"
+#include "hostforms/ArquivoAnterior.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
@@ -66,11 +69,21 @@ const std::vector<std::string> TF_RemessaCustodiaCheque::kGravaLote = {
     "UPDATE /*PRG# 8802*/ VELTA_FIN.CUSTODIA_CHEQUE",
     "   SET USUARIO_ENVIO = :USUARIO_ENVIO, DATA_ENVIO = :DATA_ENVIO, SITUACAO = :SITUACAO",
     " WHERE ID_CUSTODIA_CHEQUE = :OLD_ID_CUSTODIA_CHEQUE",
+    "   AND SITUACAO = 'P'",
 };
 
 namespace {
 
 const char* kMoney = "##,###,##0.00";
+
+std::string situacaoGravada(const std::string& alias, const db::Value& lote) {
+    db::Query q(alias);
+    q.setSqlText(
+        "SELECT /*PRG# 8802*/ SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = :ID");
+    q.param("ID").setValue(lote);
+    q.open();
+    return q.isEmpty() ? std::string() : q.field("SITUACAO").asString();
+}
 
 db::Value valorDoServidor(const std::string& alias, const std::string& sql) {
     db::Query q(alias);
@@ -343,19 +356,34 @@ void TF_RemessaCustodiaCheque::Grava(const QString& path) {
         throw std::runtime_error("A exportação da remessa de custódia não está disponível.");
     const std::string& alias = Q_MainTable.databaseName();
     const db::Value agora = valorDoServidor(alias, "SELECT /*PRG# 8802*/ SYSDATE FROM DUAL");
+    const db::Value usuario = valorDoServidor(alias, "SELECT /*PRG# 8802*/ USER FROM DUAL");
+    const db::Value lote = Q_MainTable.field("ID_CUSTODIA_CHEQUE").value();
     Q_MainTable.edit();
     try {
         Q_MainTable.field("DATA_ENVIO").setValue(agora);
-        ArquivoRemessa = path;
-        TF_RemessaCustodiaCheque* form = this;
-        exportRemessa(&form);
-        Q_MainTable.field("USUARIO_ENVIO")
-            .setValue(valorDoServidor(alias, "SELECT /*PRG# 8802*/ USER FROM DUAL"));
+        Q_MainTable.field("USUARIO_ENVIO").setValue(usuario);
         Q_MainTable.field("SITUACAO").setAsString("E");
         Q_MainTable.post();
+        // The batch is taken before any file is touched: the stamp holds the database's write lock
+        // until the commit and touches the batch only while it is pending, so of two senders one
+        // writes and the other is refused.
         db::Transaction transacao(Q_MainTable.database());
-        Q_MainTable.applyUpdates();
+        try {
+            Q_MainTable.applyUpdates();
+        } catch (const db::DatabaseError&) {
+            if (situacaoGravada(alias, lote) == "E") {
+                ui::Dialogs::instance().warning(QStringLiteral("O lote %1 já foi enviado ao banco.")
+                                                    .arg(QString::fromStdString(lote.asString())));
+                throw db::Abort();
+            }
+            throw;
+        }
+        ArquivoRemessa = path;
+        ArquivoAnterior anterior(bytesDoNome(path));
+        TF_RemessaCustodiaCheque* form = this;
+        exportRemessa(&form);
         transacao.commit();
+        anterior.confirma();
     } catch (...) {
         // Nothing stays stamped: the edit or, once posted, the cached change is undone.
         Q_MainTable.cancel();

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/NomeArquivo.h"
 #include "db/Database.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "ui/Controls.h"
@@ -242,7 +243,7 @@ long long TF_RetornoCustodiaCheque::ImportaArquivo(long long contaCorrente, cons
     Q_MainTable.insert();
     try {
         Q_MainTable.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(contaCorrente);
-        Q_MainTable.field("NOME_ARQUIVO").setAsString(arquivo.toStdString());
+        Q_MainTable.field("NOME_ARQUIVO").setAsString(bytesDoNome(arquivo));
         detalhe.Prepara();
         const long long id = Q_MainTable.field("ID_CUSTODIA_CHEQUE_RETORNO").asInteger();
         detalhe.ProcessarRetorno();

@@ -44,15 +44,17 @@ LibraryApplication::LibraryApplication() {
 LibraryApplication::~LibraryApplication() {
     if (g_instance == this)
         g_instance = nullptr;
-    // Widgets go while a QApplication still exists; without one (the process is ending) they cannot
-    // be destroyed safely and are left to the process.
-    if (QCoreApplication::instance())
+    // Widgets go while the host's QApplication still exists; without one (the process is ending) they
+    // cannot be destroyed safely and are left to the process. So are they, and the QApplication, when
+    // the library made that one itself: unloading may then be the process's end, after the toolkit's
+    // own statics are gone.
+    if (QCoreApplication::instance() && !createdApp_)
         for (QPointer<QWidget>& form : forms_)
             delete form.data();
     forms_.clear();
     while (!children().isEmpty())
         delete children().constFirst();
-    createdApp_.reset();
+    (void)createdApp_.release();
 }
 
 LibraryApplication* LibraryApplication::instance() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QFileInfo>
@@ -287,7 +288,7 @@ TEST_F(RemessaFalha, AFolderRefusingTheTemporaryFileLeavesTheTargetUntouched) {
     // 0: refused with the folder named; 1: accepted; 2: another message; 3: could not drop root.
     auto tenta = [&]() -> int {
         try {
-            custody::ArquivoSeguro arquivo(alvo);
+            custody::ArquivoSeguro arquivo(alvo.toStdString());
             return 1;
         } catch (const std::runtime_error& e) {
             const std::string erro = e.what();
@@ -330,6 +331,40 @@ TEST_F(Remessa, MissingFolderIsAnErrorNamingTheFile) {
         EXPECT_NE(erro.find(arquivo.toStdString()), std::string::npos) << erro;
     }
     EXPECT_TRUE(entries().empty());
+}
+
+// A write killed before its end leaves the previous file whole and its temporary file behind; the next
+// write of the same target removes that one, and only that one.
+TEST_F(RemessaFalha, AKilledWriteLeavesThePreviousFileAndTheNextRemovesItsLeftover) {
+    const std::string alvo = path("CC120301.REM").toStdString();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        custody::ArquivoSeguro arquivo(alvo);
+        arquivo.grava(std::string(4096, 'x'));
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(read(path("CC120301.REM")), kAnterior);
+    std::vector<std::string> antes = entries();
+    ASSERT_EQ(antes.size(), 2u) << "the killed run's temporary file";
+    const std::string sobra = antes[0];
+    EXPECT_TRUE(custody::temporarioDe("CC120301.REM", sobra)) << sobra;
+    write(path("OUTRO.REM"), "outro");
+    write(path(".OUTRO.REM.abc123.tmp"), "de outro alvo");
+    {
+        custody::ArquivoSeguro arquivo(alvo);
+        // A write still running holds its file: it stays.
+        custody::ArquivoSeguro corrente(alvo);
+        arquivo.grava("novo");
+        arquivo.conclui();
+        EXPECT_EQ(read(path("CC120301.REM")), "novo");
+        std::vector<std::string> depois = entries();
+        EXPECT_EQ(std::count(depois.begin(), depois.end(), sobra), 0) << "the leftover went";
+        EXPECT_EQ(depois.size(), 4u) << "the target, the running write's file and the other target's two";
+    }
 }
 
 }  // namespace

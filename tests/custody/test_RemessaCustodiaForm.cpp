@@ -142,10 +142,11 @@ TEST_F(RemessaForm, SendsStampsAndCommits) {
         called = true;
         ASSERT_EQ(*form, &f);
         Form& h = **form;
-        // What the plug-in relies on at the call.
-        EXPECT_EQ(h.Q_MainTable.state(), db::DatasetState::Edit);
+        // What the plug-in relies on at the call: the batch already taken, not yet committed.
         EXPECT_NEAR(h.Q_MainTable.field("DATA_ENVIO").asDateTime().days, servidor, 5.0 / 86400);
-        EXPECT_TRUE(h.Q_MainTable.field("USUARIO_ENVIO").isNull()) << "the user is stamped after the export";
+        EXPECT_EQ(h.Q_MainTable.field("USUARIO_ENVIO").asString(), "VELTA");
+        EXPECT_TRUE(database->inTransaction());
+        EXPECT_EQ(stored(3).substr(0, 8), "E|VELTA|") << "the batch is taken before the file is written";
         EXPECT_EQ(h.Q_RemessaChequesCustodia.recordCount(), 3);
         EXPECT_EQ(h.ArquivoRemessa, path("CC120301.REM"));
         GravaRemessaCustodia(h);
@@ -173,7 +174,10 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
     struct Case {
         const char* name;
         std::function<void(Form&)> exporta;
-        QString dialog;  // the message the failure shows, if any
+        QString dialog;                                     // the message the failure shows, if any
+        std::function<void(RemessaForm&)> antes = nullptr;  // another session, after the batch was listed
+        const char* armazenado = "P||";                     // the batch as stored afterwards
+        ui::MsgIcon icone = ui::MsgIcon::Error;
     };
     const Case cases[] = {
         {"silent abort", [](Form&) { throw db::Abort(); }, {}},
@@ -184,13 +188,25 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
              GravaRemessaCustodia(f);
          },
          QStringLiteral("O nome do arquivo não pode exceder 21 caracteres")},
-        // The batch vanished meanwhile: saving finds no row to update.
+        // The batch vanished meanwhile: taking it finds no row to update.
         {"save conflict",
-         [this](Form&) {
+         [](Form&) { FAIL() << "nothing is written"; },
+         {},
+         [this](RemessaForm&) {
              conn->exec("DELETE FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM WHERE ID_CUSTODIA_CHEQUE = 3");
              conn->exec("DELETE FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3");
          },
-         {}},
+         ""},
+        // Another screen sent it meanwhile: the stamp touches only a pending batch, so this one is refused
+        // before any file is written.
+        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; },
+         QStringLiteral("O lote 3 já foi enviado ao banco."),
+         [this](RemessaForm&) {
+             conn->exec(
+                 "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SITUACAO = 'E', USUARIO_ENVIO = 'OUTRO' "
+                 "WHERE ID_CUSTODIA_CHEQUE = 3");
+         },
+         "E|OUTRO|", ui::MsgIcon::Warning},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +215,10 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
         ui::ScriptedDialogs dialogs;
         dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
         if (!c.dialog.isEmpty())
-            dialogs.expect(c.dialog, ui::MsgIcon::Error);
+            dialogs.expect(c.dialog, c.icone);
         Form& f = formOn(3);
+        if (c.antes)
+            c.antes(*this);
         f.exportRemessa = [&](Form** form) { c.exporta(**form); };
         EXPECT_ANY_THROW(f.Enviar(path("CC120301.REM")));
         EXPECT_EQ(dialogs.pending(), QString());
@@ -211,8 +229,64 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
         EXPECT_TRUE(f.Q_MainTable.field("DATA_ENVIO").isNull());
         EXPECT_TRUE(f.Q_MainTable.field("USUARIO_ENVIO").isNull());
         EXPECT_FALSE(database->inTransaction());
-        if (std::string(c.name) != "save conflict") {
-            EXPECT_EQ(stored(3), "P||");
+        EXPECT_EQ(stored(3), c.armazenado);
+        EXPECT_TRUE(entries().empty()) << "no file, no temporary file";
+    }
+}
+
+// A file in place means a batch marked sent: when the send fails after the file was written (the
+// commit refused, the export failing late), the previous file is back and the batch pending.
+TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
+    const struct {
+        const char* name;
+        bool anterior;                             // a file of that name was there before
+        std::function<void(RemessaForm&)> depois;  // after the file is written, inside the export
+    } cases[] = {
+        // A deferred foreign key fails only at the commit.
+        {"commit fails", true,
+         [this](RemessaForm&) {
+             conn->execNative("PRAGMA defer_foreign_keys = ON");
+             conn->execNative(
+                 "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+                 "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
+         }},
+        {"commit fails, no previous file", false,
+         [this](RemessaForm&) {
+             conn->execNative("PRAGMA defer_foreign_keys = ON");
+             conn->execNative(
+                 "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+                 "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
+         }},
+        {"export fails late", true,
+         [](RemessaForm&) { throw std::runtime_error("falha depois do arquivo"); }},
+    };
+    const std::string kAnterior = "remessa anterior\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ui::ScriptedDialogs dialogs;
+        dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
+        QFile::remove(path("CC120301.REM"));  // the folder outlives the fixture
+        if (c.anterior)
+            write(path("CC120301.REM"), kAnterior);
+        Form& f = formOn(3);
+        bool escrito = false;
+        f.exportRemessa = [&](Form** form) {
+            GravaRemessaCustodia(**form);
+            escrito = read(path("CC120301.REM")) != kAnterior;
+            c.depois(*this);
+        };
+        EXPECT_ANY_THROW(f.Enviar(path("CC120301.REM")));
+        EXPECT_TRUE(escrito) << "the new file had taken the name";
+        EXPECT_EQ(dialogs.pending(), QString());
+        EXPECT_EQ(stored(3), "P||");
+        EXPECT_FALSE(database->inTransaction());
+        if (c.anterior) {
+            EXPECT_EQ(read(path("CC120301.REM")), kAnterior);
+            EXPECT_EQ(entries(), std::vector<std::string>{"CC120301.REM"}) << "nothing kept aside is left";
+        } else {
+            EXPECT_EQ(entries(), std::vector<std::string>{});
         }
     }
 }

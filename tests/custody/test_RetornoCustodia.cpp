@@ -1,6 +1,9 @@
 // The return reader over small return files: what each file stores, the message it gets, and that a
 // refused file leaves no row of it and an empty cache.
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "custody/RetornoFixture.h"
@@ -26,6 +29,7 @@ const char* const kUtf16 =
     "(Windows-1252). Por favor verifique!";
 const char* const kNaoTexto =
     "O Arquivo que está sendo importado não é um arquivo texto ANSI (Windows-1252). Por favor verifique!";
+const char* const kIncompleto = "O arquivo de retorno está incompleto: falta o registro final.";
 const QString kFalha = QStringLiteral("Não foi possível importar os dados do arquivo selecionado! ");
 
 struct Caso {
@@ -55,8 +59,10 @@ TEST(LeRetornoCustodia, StoresEveryDetailOrNothing) {
         {"retorno_vazio.txt", {}, kLayout},
         // Blank, empty and trailer lines are skipped but counted; the detail on line 2 goes too.
         {"retorno_brancos_e_trailer.txt", {}, nullptr, "Item da custódia não encontrado: 99. Linha: 6"},
-        // LF endings, no end on the last line, no trailer.
+        // LF endings, no end on the last line (the trailer).
         {"retorno_por_numero.txt", {12, 13}},
+        // Cut short in the middle of its second detail: refused before the cut line is read.
+        {"retorno_cortado.txt", {}, kIncompleto},
         // A blank item number and one of zeros both go by the magnetic line.
         {"retorno_por_barra.txt", {12, 23}},
         {"retorno_cheque_inexistente.txt",
@@ -73,6 +79,38 @@ TEST(LeRetornoCustodia, StoresEveryDetailOrNothing) {
          nullptr,
          "O cheque do item 11 já está na linha 2 deste arquivo. Linha: 3"},
         {"retorno_so_cabecalho.txt", {}},
+        // Only items of the return's account and company, in batches sent, are confirmed.
+        {"retorno_bom.txt",
+         {},
+         nullptr,
+         "O item da custódia 11 não pertence a um lote enviado da conta corrente do retorno. Linha: 2",
+         nullptr,
+         "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SITUACAO = 'P' WHERE ID_CUSTODIA_CHEQUE = 1"},
+        {"retorno_bom.txt",
+         {},
+         nullptr,
+         "O item da custódia 11 não pertence a um lote enviado da conta corrente do retorno. Linha: 2",
+         nullptr,
+         "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SEQUENCIAL_CONTA_CORRENTE = 2 WHERE ID_CUSTODIA_CHEQUE = 1"},
+        {"retorno_bom.txt",
+         {},
+         nullptr,
+         "O item da custódia 11 não pertence a um lote enviado da conta corrente do retorno. Linha: 2",
+         nullptr,
+         "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET CODIGO_EMPRESA = 2 WHERE ID_CUSTODIA_CHEQUE = 1"},
+        // By magnetic line: the latest item among the return's batches; with none, the latest names it.
+        {"retorno_por_barra.txt",
+         {12, 13},
+         nullptr,
+         nullptr,
+         nullptr,
+         "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SITUACAO = 'P' WHERE ID_CUSTODIA_CHEQUE = 2"},
+        {"retorno_por_barra.txt",
+         {},
+         nullptr,
+         "O item da custódia 23 não pertence a um lote enviado da conta corrente do retorno. Linha: 2",
+         nullptr,
+         "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET SEQUENCIAL_CONTA_CORRENTE = 3"},
         {"retorno_item_invalido.txt",
          {},
          nullptr,
@@ -124,6 +162,66 @@ TEST(LeRetornoCustodia, StoresEveryDetailOrNothing) {
         EXPECT_EQ(itens.recordCount(), static_cast<int>(c.itens.size())) << "one cached row per detail";
         EXPECT_EQ(itens.updatesPending(), !c.itens.empty()) << "the host clears the applied cache";
         EXPECT_EQ(a.cabecalho().state(), recusado ? db::DatasetState::Edit : db::DatasetState::Browse);
+    }
+}
+
+// Files that are no return file are refused as soon as that shows, with a message naming them; the same
+// records with lone CRs for line ends import as with CR LF.
+TEST(LeRetornoCustodia, RefusesWhatCannotBeAReturnFile) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile bom(fixture("retorno_bom.txt"));
+    ASSERT_TRUE(bom.open(QIODevice::ReadOnly));
+    const QByteArray registros = bom.readAll();
+    auto grava = [&](const char* nome, const QByteArray& bytes) {
+        const QString caminho = pasta.filePath(QString::fromUtf8(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return caminho;
+    };
+    const QByteArray cabecalho = registros.left(registros.indexOf('\r'));
+    const QString fifo = pasta.filePath(QStringLiteral("fifo.ret"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QString grande = grava("grande.ret", cabecalho);
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.resize(qint64(10) << 30)) << "a sparse 10 GB file";
+    }
+    const struct {
+        QString arquivo;
+        std::string aviso;  // after "O arquivo <name> "
+        Ids itens;
+    } casos[] = {
+        {QStringLiteral("/dev/zero"), "não é um arquivo de retorno: não é um arquivo comum.", {}},
+        {fifo, "não é um arquivo de retorno: não é um arquivo comum.", {}},
+        {grande, "não é um arquivo de retorno: tem mais de 256 MB.", {}},
+        {grava("linha_longa.ret", cabecalho + QByteArray(3 << 20, 'A')),
+         "não é um arquivo de retorno: a linha 1 tem mais de 1024 caracteres.",
+         {}},
+        {grava("linha_longa_cr.ret", cabecalho + "\r" + QByteArray(1025, ' ') + "\r"),
+         "não é um arquivo de retorno: a linha 2 tem mais de 1024 caracteres.",
+         {}},
+        {grava("so_cr.ret", QByteArray(registros).replace("\r\n", "\r")), "", {11, 12, 23}},
+        {grava("linha_de_1024.ret",
+               QByteArray(registros).replace("\r\n", QByteArray(1024 - 250, ' ') + "\r\n")),
+         "",
+         {11, 12, 23}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        Ambiente a;
+        ui::ScriptedDialogs dialogs;
+        if (!c.aviso.empty()) {
+            dialogs.expect(
+                QStringLiteral("O arquivo ") + c.arquivo + QLatin1Char(' ') + QString::fromStdString(c.aviso),
+                ui::MsgIcon::Warning);
+            EXPECT_THROW(a.importa(c.arquivo), db::Abort);
+        } else {
+            EXPECT_NO_THROW(a.importa(c.arquivo));
+        }
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+        EXPECT_EQ(a.itensDoRetorno(), c.itens);
     }
 }
 
@@ -185,6 +283,9 @@ TEST(LinhasDoRetorno, EndAtCrLfLfOrCr) {
         {"a\r\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},
         {"  \n\n9", {"  ", "", "9"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"\r\r\n\r", {"", "", ""}},
+        {"a\nb\r\nc\rd\n\n", {"a", "b", "c", "d", ""}},
     };
     for (const auto& c : casos) {
         custody::retorno::Linhas linhas(c.bytes);

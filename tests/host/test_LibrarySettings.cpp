@@ -2,6 +2,7 @@
 // values only, and no value in any message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -94,7 +95,9 @@ TEST(SettingsFile, LinksAndMissingFiles) {
     const std::string link = QDir(dir.path()).filePath("link.conf").toStdString();
     writeFile(real, "role=VELTA_APP\n", 0600);
     std::filesystem::create_symlink(real, link);
-    EXPECT_FALSE(errorOf([&] { host::readSettingsFile(link); }).empty());
+    EXPECT_EQ(
+        errorOf([&] { host::readSettingsFile(link); }),
+        "O arquivo de configuração " + link + " é um link simbólico: use o próprio arquivo, com chmod 600");
     host::LibrarySettings none = host::readSettingsFile(QDir(dir.path()).filePath("none.conf").toStdString());
     EXPECT_TRUE(none.role.empty() && none.serverName.empty());
 }
@@ -119,6 +122,19 @@ TEST(SettingsFile, EveryKeyCommentsAndTheFirstLineOfAKey) {
     EXPECT_EQ(s.password, "pw");
     EXPECT_EQ(s.role, "FIRST");
     EXPECT_EQ(s.rolePassword, "rp");
+}
+
+// What is not a regular file is refused at once with its reason: a FIFO nobody writes to must not hold
+// the reader, a folder or a device is no settings file.
+TEST(SettingsFile, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    const std::string fifo = QDir(dir.path()).filePath("fifo.conf").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& f : {fifo, dir.path().toStdString(), std::string("/dev/null")}) {
+        EXPECT_EQ(errorOf([&] { host::readSettingsFile(f); }),
+                  "O arquivo de configuração " + f + " não é um arquivo comum")
+            << f;
+    }
 }
 
 TEST(Settings, EnvironmentComesBeforeTheFileUnderTheConfigFolder) {

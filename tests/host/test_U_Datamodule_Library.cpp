@@ -89,6 +89,26 @@ TEST_F(OwnConnectionTest, BadRoleSettingsStopBeforeAnyStatement) {
     }
 }
 
+// Connecting by itself with the settings file refused: the user hears why the file was refused, not
+// that the server has no name, and never the password in it.
+TEST_F(OwnConnectionTest, ARefusedSettingsFileIsTheReasonShown) {
+    QDir(configDir.path()).mkpath("velta");
+    const std::string file = host::settingsFilePath().string();
+    hosttest::writeFile(file, "server_name=" + path + "\nuser_name=LIBUSER\npassword=" + kSecret + "\n",
+                        0644);
+    ScopedEnv semAmbiente;
+    semAmbiente.set("VELTA_SERVER_NAME", "").set("VELTA_USER_NAME", "");
+    unboundWith(TDataModule_Library::InitialParams());
+    try {
+        scalar("SELECT 1 FROM DUAL");
+        ADD_FAILURE() << "connected";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "O arquivo de configuração " + file +
+                      " deve pertencer ao usuário e ser acessível só por ele (chmod 600)");
+    }
+}
+
 // The grid texts file beside the host's executable.
 TEST(DataModuleCreate, LoadsTheGridTextsOfTheFilesSecondLanguage) {
     ui::ScriptedDialogs dialogs;  // a missing file shows nothing

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "db/Database.h"
@@ -144,6 +145,20 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
     EXPECT_THROW(orphan.connection(), db::DatabaseError);
     // The host's connection is still its own.
     EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM DUAL").asInt(), 1);
+}
+
+// A host with no application object of its own: the plug-in makes one, and loading, binding, LibExit
+// and unloading end cleanly, whether the host unloads the plug-in or leaves it to the process's end.
+TEST(Exports, AHostWithoutAnApplicationEndsCleanly) {
+    for (const QStringList& args : {QStringList{QStringLiteral(VELTA_PLUGIN_PATH)},
+                                    QStringList{QStringLiteral(VELTA_PLUGIN_PATH), QStringLiteral("fica")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess host;
+        host.start(QStringLiteral(VELTA_SEM_APLICACAO_PATH), args);
+        ASSERT_TRUE(host.waitForFinished(120000));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "crashed";
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    }
 }
 
 }  // namespace

@@ -529,4 +529,34 @@ TEST(EngineFile, FileDatabaseIsSharedBetweenConnections) {
     std::remove((path + "-shm").c_str());
 }
 
+// Another connection writing: a transaction holds the write lock from its start, so what it read stays
+// what it writes over; the other waits the busy timeout and hears in Portuguese that the database is in
+// use.
+TEST(EngineFile, ATransactionHoldsTheWriteLockFromItsStart) {
+    const std::string path = ::testing::TempDir() + "engine_lock_test.db";
+    std::remove(path.c_str());
+    {
+        auto a = SqliteConnection::open(path);
+        auto b = SqliteConnection::open(path);
+        a->execNative("CREATE TABLE T (X NUMBER(5)); INSERT INTO T VALUES (1);");
+        b->begin();
+        EXPECT_EQ(b->scalar("SELECT X FROM T"), Value(1));
+        try {
+            a->exec("UPDATE T SET X = 2");
+            ADD_FAILURE() << "the other connection wrote inside the transaction";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), 54);
+            EXPECT_STREQ(
+                e.what(),
+                "O banco de dados está em uso por outro programa. Tente novamente em alguns instantes.");
+        }
+        EXPECT_NO_THROW(b->exec("UPDATE T SET X = X + 10"));
+        b->commit();
+        EXPECT_EQ(a->scalar("SELECT X FROM T"), Value(11));
+    }
+    std::remove(path.c_str());
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+}
+
 }  // namespace

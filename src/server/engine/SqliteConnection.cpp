@@ -1,14 +1,38 @@
 #include "server/engine/SqliteConnection.h"
 #include "db/Text.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "server/engine/SqliteInternals.h"
 
 namespace server {
 
 namespace {
+
+// An existing file this process may read and not write.
+bool somenteLeitura(const std::string& path) {
+    return path != ":memory:" && !path.empty() && ::access(path.c_str(), F_OK) == 0 &&
+           ::access(path.c_str(), W_OK) != 0 && ::access(path.c_str(), R_OK) == 0;
+}
+
+// A path as a URI's path: what URIs give a meaning to is escaped.
+std::string uriDe(const std::string& path) {
+    std::string out;
+    for (unsigned char ch : path) {
+        if (ch == '%' || ch == '?' || ch == '#' || ch <= 32 || ch >= 127) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", ch);
+            out += buf;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
 
 db::DatabaseError unknownSequence(const std::string& name) {
     return db::DatabaseError("ORA-02289: sequence does not exist (" + name + ")", 2289);
@@ -194,8 +218,20 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     c->user_ = db::upperAscii(user);
     // A session belongs to one thread (the host's UI thread), so SQLite's per-call locking is
     // pure overhead on every column read.
-    int rc = sqlite3_open_v2(path.c_str(), &c->db_,
+    int rc = SQLITE_OK;
+    if (somenteLeitura(path)) {
+        // A file the user may only read is opened for reading; when its folder takes no file either,
+        // SQLite cannot make the files it reads a WAL database through, so the file is read as it stands.
+        const std::string pasta =
+            path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+        const bool pastaFechada = ::access(pasta.c_str(), W_OK) != 0;
+        const std::string uri = "file:" + uriDe(path) + (pastaFechada ? "?immutable=1" : "");
+        rc = sqlite3_open_v2(uri.c_str(), &c->db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &c->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK) {
         std::string text = c->db_ ? sqlite3_errmsg(c->db_) : "out of memory";
         sqlite3_close_v2(c->db_);
@@ -207,11 +243,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     c->impl_->core->db = c->db_;
     c->impl_->core->conn = c.get();
     sqlite3_extended_result_codes(c->db_, 1);
-    sqlite3_busy_timeout(c->db_, 5000);
+    // Another program writing makes this one wait, as Oracle waits for a lock, but not forever.
+    sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
     SqliteCore& core = *c->impl_->core;
     core.execRaw("PRAGMA foreign_keys = ON");
     core.execRaw("PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
-    if (path != ":memory:" && !path.empty())
+    // A file the user may only read is still read; its journal mode is the one it has.
+    if (path != ":memory:" && !path.empty() && sqlite3_db_readonly(c->db_, "main") != 1)
         core.execRaw("PRAGMA journal_mode = WAL");
     registerOracleFunctions(c->db_, *c->impl_);
     // Each commit or rollback ends what the sequences may trust of their rows.
@@ -253,7 +291,7 @@ std::string SqliteConnection::translate(const std::string& oracleSql) {
 }
 
 void SqliteConnection::begin() {
-    impl_->core->execRaw("BEGIN");
+    impl_->core->execRaw("BEGIN IMMEDIATE");
 }
 
 void SqliteConnection::commit() {

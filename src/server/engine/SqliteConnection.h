@@ -27,6 +27,9 @@ struct ConnectionStats {
 
 class SqliteConnection : public db::Connection {
 public:
+    // How long a statement waits for another program's write lock before it fails (ORA-00054).
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens (creating when missing) the database file; ":memory:" for a private one.
     // user: the database user of the session (USER).
     static std::unique_ptr<SqliteConnection> open(const std::string& path, const std::string& user = "VELTA");
@@ -35,6 +38,8 @@ public:
     std::unique_ptr<db::Statement> prepare(const std::string& sql, const db::SqlParams& params) override;
     std::vector<db::ProcedureParam> describeProcedure(const std::string& name) override;
     void callProcedure(const std::string& name, std::vector<db::Value>& args) override;
+    // Takes the write lock at once (waiting as long as the busy timeout): a transaction that read first
+    // could not wait for it later.
     void begin() override;
     void commit() override;
     void rollback() override;

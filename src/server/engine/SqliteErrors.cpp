@@ -219,7 +219,9 @@ db::DatabaseError oracleError(sqlite3* db, const SqliteFailure& f, SqlKind kind)
     switch (f.code & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return ora(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+            // Reached only after the busy timeout: another program holds the database.
+            return db::DatabaseError(
+                "O banco de dados está em uso por outro programa. Tente novamente em alguns instantes.", 54);
         case SQLITE_READONLY:
             return ora(16000, "database open for read-only access");
         case SQLITE_MISMATCH:

@@ -40,6 +40,7 @@ struct StatementPool {
     std::vector<db::ColumnInfo> columns;
     std::vector<char> isDate;
     bool described = false;
+    int writesSequence = -1;  // -1 not known yet; 1 when the statement hands out sequence values
 };
 
 struct CachedStatement {

@@ -31,7 +31,11 @@ public:
     SqliteStatement(std::shared_ptr<SqliteCore> core, std::shared_ptr<StatementPool> pool, sqlite3_stmt* st,
                     int params)
         : core_(std::move(core)), pool_(std::move(pool)), st_(st), params_(params), bound_(params) {}
-    ~SqliteStatement() override { release(core_, pool_.get(), st_); }
+    ~SqliteStatement() override {
+        if (own_ && core_->alive)
+            stop();
+        release(core_, pool_.get(), st_);
+    }
 
     void bind(int index, const db::Value& v) override {
         if (index < 0 || index >= params_)
@@ -49,13 +53,22 @@ public:
             closedConnection();
         stop();
         changes_ = 0;
+        // A query that hands out sequence values writes while it reads: on its own it takes the write
+        // lock first (waiting for another program as a transaction does), since a read could not wait
+        // for it later. The values handed out stay taken, as Oracle's do.
+        if (pool_->writesSequence < 0)
+            pool_->writesSequence = pool_->sql.find("ORA_NEXTVAL(") != std::string::npos ? 1 : 0;
+        if (pool_->writesSequence == 1 && sqlite3_get_autocommit(core_->db)) {
+            core_->execRaw("BEGIN IMMEDIATE");
+            own_ = true;
+        }
         int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) {
             active_ = pendingRow_ = true;
         } else if (rc == SQLITE_DONE) {
             if (pool_->columns.empty())
                 changes_ = sqlite3_changes64(core_->db);
-            sqlite3_reset(st_);
+            stop();
         } else {
             failed(rc);
         }
@@ -119,6 +132,11 @@ private:
     void stop() {
         sqlite3_reset(st_);
         active_ = pendingRow_ = onRow_ = false;
+        if (own_) {
+            own_ = false;
+            if (!sqlite3_get_autocommit(core_->db))
+                sqlite3_exec(core_->db, "COMMIT", nullptr, nullptr, nullptr);
+        }
     }
     [[noreturn]] void failed(int rc) {
         SqliteFailure f = lastFailure(core_->db, rc);
@@ -131,6 +149,7 @@ private:
     sqlite3_stmt* st_;
     int params_;
     std::vector<db::Value> bound_;  // released (bindings cleared) before it goes
+    bool own_ = false;              // the transaction this statement began
     bool active_ = false, pendingRow_ = false, onRow_ = false;
     long long changes_ = 0;
 };
@@ -161,6 +180,28 @@ public:
     void execute() override {
         if (!core_->alive)
             closedConnection();
+        const bool proprio = sqlite3_get_autocommit(core_->db);
+        try {
+            executa();
+        } catch (const db::DatabaseError& e) {
+            // A block on its own that read before it wrote could not wait for another program's write
+            // lock: it runs again holding that lock from its start, waiting as a transaction does.
+            if (!proprio || e.code() != 54 || !sqlite3_get_autocommit(core_->db))
+                throw;
+            core_->execRaw("BEGIN IMMEDIATE");
+            try {
+                executa();
+            } catch (...) {
+                if (!sqlite3_get_autocommit(core_->db))
+                    sqlite3_exec(core_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            if (!sqlite3_get_autocommit(core_->db))
+                core_->execRaw("COMMIT");
+        }
+    }
+
+    void executa() {
         changes_ = 0;
         core_->execRaw("SAVEPOINT ORA_BLOCK");
         try {

@@ -17,5 +17,10 @@ bool hasSchema(SqliteConnection& conn);
 
 // Opens the file and, when it has no schema yet, creates it; routines are always registered.
 std::unique_ptr<SqliteConnection> openDatabase(const std::string& path, const std::string& user = "VELTA");
+// Opens a database file that must exist and hold the schema; never creates one. A file that cannot be
+// (missing, empty, a folder, another kind of file, a name too long) raises db::DatabaseError with a
+// Portuguese message naming it. A file the user may only read is opened for reading.
+std::unique_ptr<SqliteConnection> openExistingDatabase(const std::string& path,
+                                                       const std::string& user = "VELTA");
 
 }  // namespace server
