@@ -5,30 +5,7 @@
 # Usage: host_cli.sh PATH/TO/velta-host
 set -u
 host=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-db=$work/velta.db
-
-fail() {
-    echo "FALHOU: $*" >&2
-    for f in "$work"/out "$work"/err; do
-        [ -f "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-# run EXPECTED_STATUS ARGS...: runs velta-host, keeping stdout and stderr.
-run() {
-    local expected=$1
-    shift
-    "$host" "$@" >"$work/out" 2>"$work/err"
-    local status=$?
-    if [ "$expected" = nonzero ]; then
-        [ "$status" -ne 0 ] || fail "esperava erro de: $*"
-    else
-        [ "$status" -eq "$expected" ] || fail "estado $status (esperava $expected) de: $*"
-    fi
-}
+. "$(dirname "$0")/cli_support.sh"
 # The status (column 4) of a batch in the listing, empty when it is not listed.
 status_of() { awk -F'\t' -v id="$1" 'NR > 1 && $1 == id { print $4 }' "$work/out"; }
 # Every line 250 characters followed by CR LF; prints the number of lines.

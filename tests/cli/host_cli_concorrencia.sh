@@ -6,29 +6,7 @@
 set -u
 host=$1
 segura=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset DISPLAY WAYLAND_DISPLAY
-db=$work/velta.db
-
-fail() {
-    echo "FALHOU: $*" >&2
-    for f in "$work"/out "$work"/err "$work"/err1 "$work"/err2; do
-        [ -f "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-run() {
-    local expected=$1
-    shift
-    "$host" "$@" >"$work/out" 2>"$work/err"
-    local status=$?
-    if [ "$expected" = nonzero ]; then
-        [ "$status" -ne 0 ] || fail "esperava erro de: $*"
-    else
-        [ "$status" -eq "$expected" ] || fail "estado $status (esperava $expected) de: $*"
-    fi
-}
+. "$(dirname "$0")/cli_support.sh"
 scalar() { "$host" sql --db "$db" "$1" | sed -n 2p; }
 
 run 0 init --db "$db" --demo
@@ -36,6 +14,8 @@ run 0 init --db "$db" --demo
 # Another program holds the write lock: the send waits, then says so in Portuguese; nothing is
 # written or stamped. Reading still works meanwhile.
 coproc HOLD { "$segura" "$db"; }
+# Bash forgets HOLD_PID as soon as the holder ends: keep it.
+hold_pid=$HOLD_PID
 read -r pronto <&"${HOLD[0]}"
 [ "$pronto" = ok ] || fail "segura_banco não travou o banco"
 run 0 batches --db "$db"
@@ -43,7 +23,7 @@ run nonzero remessa --db "$db" --batch 3 --out "$work/CUST3.REM"
 grep -q 'O banco de dados está em uso por outro programa' "$work/err" || fail "banco ocupado sem a mensagem"
 grep -q 'ORA-00054' "$work/err" && fail "banco ocupado com o código cru"
 echo >&"${HOLD[1]}"
-wait "$HOLD_PID"
+wait "$hold_pid" 2>/dev/null || true
 [ ! -e "$work/CUST3.REM" ] || fail "arquivo gravado com o banco ocupado"
 [ "$(scalar "SELECT SITUACAO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3")" = P ] ||
     fail "lote 3 marcado com o banco ocupado"

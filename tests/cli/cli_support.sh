@@ -1,0 +1,26 @@
+# Shared by the command-line scripts: a scratch folder removed at exit, no display, and the helpers
+# that run velta-host and report a failure with what it printed. Needs $host set; sets $work and $db.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY
+db=$work/velta.db
+
+fail() {
+    echo "FALHOU: $*" >&2
+    for f in "$work"/out "$work"/err "$work"/err1 "$work"/err2; do
+        [ -f "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+# run EXPECTED_STATUS ARGS...: runs velta-host, keeping stdout and stderr.
+run() {
+    local expected=$1
+    shift
+    "$host" "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    if [ "$expected" = nonzero ]; then
+        [ "$status" -ne 0 ] || fail "esperava erro de: $*"
+    else
+        [ "$status" -eq "$expected" ] || fail "estado $status (esperava $expected) de: $*"
+    fi
+}
