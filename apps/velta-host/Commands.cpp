@@ -270,12 +270,13 @@ int runVerificar(const Options& o) {
     // The table alone on stdout, for scripts; the summary for people on stderr.
     if (o.json) {
         std::vector<std::string> linhas;
-        for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas)
+        for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas) {
+            const QString motivo = QString::fromUtf8(p.motivo.data(), static_cast<qsizetype>(p.motivo.size()));
             linhas.push_back(ObjetoJSON({{"ITEM", ValorJSON(static_cast<qint64>(p.item))},
                                          {"CMC7", ValorJSON(QString::fromStdString(p.barra))},
                                          {"DOCUMENTO", ValorJSON(QString::fromStdString(p.documento))},
-                                         {"MOTIVO", ValorJSON(QString::fromUtf8(p.motivo.data(),
-                                                                                static_cast<qsizetype>(p.motivo.size())))}}));
+                                         {"MOTIVO", ValorJSON(motivo)}}));
+        }
         std::cout << ArrayJSON(linhas) << "\n";
     } else {
         std::cout << "ITEM\tCMC7\tDOCUMENTO\tMOTIVO\n";

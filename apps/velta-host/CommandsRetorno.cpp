@@ -45,8 +45,8 @@ std::string writeFile(const fs::path& path, const std::string& bytes) {
 void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, int limit = 0,
                    bool json = false) {
     TF_RetornoCustodiaChequeDetalhe& d = *form.F_RetornoCustodiaChequeDetalhe;
-    (json ? std::cerr : std::cout) << "Retorno " << id << " importado de " << file << ": " << d.ItensConfirmados()
-                                   << " cheque(s) confirmado(s)\n";
+    (json ? std::cerr : std::cout) << "Retorno " << id << " importado de " << file << ": "
+                                   << d.ItensConfirmados() << " cheque(s) confirmado(s)\n";
     const std::vector<std::string> columns = {
         "CUSTODIA",     "ID_CUSTODIA_CHEQUE_ITEM", "CODIGO_BANCO", "CODIGO_AGENCIA",
         "NUMERO_CONTA", "NUMERO_CHEQUE",           "VALOR",        "VENCIMENTO",
@@ -54,8 +54,9 @@ void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::stri
     const db::Query& q = d.Q_RetornoCustodia;
     const int item = q.field("ID_CUSTODIA_RETORNO_ITEM").index();
     std::vector<int> rows;
+    // Without a return item: a rejected check of the same batch, not confirmed by this file.
     for (int row = 0; row < q.recordCount(); ++row)
-        if (q.valueAt(row, item).asInt() != 0)  // else a rejected check of the same batch, not confirmed by this file
+        if (q.valueAt(row, item).asInt() != 0)
             rows.push_back(row);
     if (json) {
         std::cout << TDeDadosParaJSON::DoDataset(q, columns).TextoLista(q, rows) << "\n";

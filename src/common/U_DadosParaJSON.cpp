@@ -61,6 +61,15 @@ bool logico(const db::Value& v) {
     throw db::DatabaseError("valor lógico desconhecido");
 }
 
+// The offset of a wall time of the session's clock; for a time skipped when clocks went forward
+// (Brazil's summer time began at midnight), the offset in force the day before.
+int deslocamento(const QDate& d, const QTime& t, const QTimeZone& fuso) {
+    const QDateTime local(d, t, fuso);
+    if (local.isValid())
+        return local.offsetFromUtc();
+    return fuso.offsetFromUtc(QDateTime(d, t, QTimeZone::utc()).addDays(-1));
+}
+
 Celula le(const TCampoJSON& c, const db::Value& v, const QTimeZone& fuso) {
     if (v.isNull())
         return {QJsonValue(QJsonValue::Null), std::nullopt};
@@ -97,7 +106,10 @@ Celula le(const TCampoJSON& c, const db::Value& v, const QTimeZone& fuso) {
                 int y, mo, d, h, mi, s, ms;
                 dt.toDate(y, mo, d);
                 dt.toTime(h, mi, s, ms);
-                const QDateTime local(QDate(y, mo, d), QTime(h, mi, s, ms), fuso);
+                // The wall time as stored, under its offset: never moved, even where the clock skipped it.
+                const QDate dia(y, mo, d);
+                const QTime hora(h, mi, s, ms);
+                const QDateTime local(dia, hora, QTimeZone(deslocamento(dia, hora, fuso)));
                 return {local.toString(ms ? Qt::ISODateWithMs : Qt::ISODate), std::nullopt};
             }
         }
@@ -178,16 +190,20 @@ std::optional<db::Value> escreve(const TCampoJSON& c, const db::Field& f, const 
             break;
         case TTipoJSON::DataHora:
             if (j.isString()) {
-                QDateTime dt = QDateTime::fromString(j.toString(), Qt::ISODateWithMs);
+                const QDateTime dt = QDateTime::fromString(j.toString(), Qt::ISODateWithMs);
                 if (!dt.isValid())
                     break;
-                // Without an offset the text is the session's wall clock; with one, it is moved to it.
-                if (dt.timeSpec() != Qt::LocalTime)
-                    dt = dt.toTimeZone(fuso);
-                const QDate d = dt.date();
-                const QTime t = dt.time();
-                return db::Value(db::DateTime::fromDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                                                            t.second(), t.msec()));
+                // Without an offset, or with the one the session's clock gives it, the text is the wall
+                // time itself; with another, the instant is moved to the session's clock.
+                QDate d = dt.date();
+                QTime t = dt.time();
+                if (dt.timeSpec() != Qt::LocalTime && dt.offsetFromUtc() != deslocamento(d, t, fuso)) {
+                    const QDateTime local = dt.toTimeZone(fuso);
+                    d = local.date();
+                    t = local.time();
+                }
+                return db::Value(db::DateTime::fromDateTime(d.year(), d.month(), d.day(), t.hour(),
+                                                            t.minute(), t.second(), t.msec()));
             }
             break;
     }
@@ -211,7 +227,8 @@ TDeDadosParaJSON TDeDadosParaJSON::DoDataset(const db::Query& Q, const std::vect
                 break;
             case db::FieldType::Number: {
                 const std::size_t ponto = formato.rfind('.');
-                const bool moeda = ponto != std::string::npos && formato.compare(ponto, std::string::npos, ".00") == 0;
+                const bool moeda =
+                    ponto != std::string::npos && formato.compare(ponto, std::string::npos, ".00") == 0;
                 tipo = moeda ? TTipoJSON::Moeda : TTipoJSON::Numero;
                 break;
             }
@@ -338,7 +355,8 @@ std::int64_t CentavosJSON(double Valor) {
 }
 
 std::string TextoMoedaJSON(std::int64_t Centavos) {
-    const std::uint64_t u = Centavos < 0 ? 0 - static_cast<std::uint64_t>(Centavos) : static_cast<std::uint64_t>(Centavos);
+    const std::uint64_t u =
+        Centavos < 0 ? 0 - static_cast<std::uint64_t>(Centavos) : static_cast<std::uint64_t>(Centavos);
     const unsigned frac = static_cast<unsigned>(u % 100);
     std::string out = Centavos < 0 ? "-" : "";
     out += std::to_string(u / 100);

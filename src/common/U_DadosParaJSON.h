@@ -16,7 +16,7 @@ class Query;
 }
 
 enum class TTipoJSON {
-    Texto,     // as stored, not trimmed
+    Texto,     // as stored, not trimmed: a row read back writes the very text it was read with
     Numero,    // a JSON number
     Inteiro,   // a JSON number without fraction
     Moeda,     // a decimal number with exactly two places ("1234.50")

@@ -121,7 +121,8 @@ BorderoTabela daLinha(const db::Query& q, const std::string& titulo, std::initia
     }
     std::vector<std::string> linhas;
     if (!q.isEmpty())
-        linhas.push_back(TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end())).Texto(q));
+        linhas.push_back(
+            TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end())).Texto(q));
     t.json = ArrayJSON(linhas);
     return t;
 }

@@ -1,9 +1,9 @@
 // Dataset rows to JSON and back: each kind read from the values a column may hold, a row's round
 // trip, and the values the reverse direction refuses, naming their key.
+#include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
@@ -98,11 +98,15 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
         {"DATE", Value(), K::Data, "null"},
         {"DATE", Value(DateTime::fromDateTime(2026, 12, 15, 23, 59, 59)), K::DataHora,
          R"("2026-12-15T23:59:59-03:00")"},
-        {"DATE", Value(quase(DateTime::fromDate(2026, 12, 16))), K::DataHora, R"("2026-12-16T00:00:00-03:00")"},
+        {"DATE", Value(quase(DateTime::fromDate(2026, 12, 16))), K::DataHora,
+         R"("2026-12-16T00:00:00-03:00")"},
         {"DATE", Value(DateTime::fromDate(2026, 12, 16)), K::DataHora, R"("2026-12-16T00:00:00-03:00")"},
         {"DATE", Value(DateTime::fromDateTime(2026, 12, 15, 12, 0, 0, 250)), K::DataHora,
          R"("2026-12-15T12:00:00.250-03:00")"},
-        {"DATE", Value(DateTime::fromDateTime(2018, 1, 15, 23, 30, 0)), K::DataHora, R"("2018-01-15T23:30:00-02:00")"},
+        {"DATE", Value(DateTime::fromDateTime(2018, 1, 15, 23, 30, 0)), K::DataHora,
+         R"("2018-01-15T23:30:00-02:00")"},
+        // Clocks went from 00:00 to 01:00 that day: the stored midnight keeps its digits.
+        {"DATE", Value(DateTime::fromDate(2018, 11, 4)), K::DataHora, R"("2018-11-04T00:00:00-03:00")"},
         {"DATE", Value(), K::DataHora, "null"},
     };
     for (const Caso& c : casos) {
@@ -119,22 +123,28 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
 }
 
 TEST_F(DadosParaJSON, ValuesThatDoNotFitTheirKindNameFieldAndKey) {
-    const Caso casos[] = {
-        {"CHAR(1)", Value("X"), K::Logico, ""},
-        {"NUMBER(1)", Value(2), K::Logico, ""},
-        {"NUMBER", Value(12.5), K::Inteiro, ""},
-        {"VARCHAR2(10)", Value("abc"), K::Numero, ""},
-        {"NUMBER", Value(1e13), K::Moeda, ""},
-        {"VARCHAR2(10)", Value("31/02/2026"), K::Data, ""},
+    struct Recusa {
+        const char* tipo;
+        Value valor;
+        K kind;
     };
-    for (const Caso& c : casos) {
+    const Recusa casos[] = {
+        {"CHAR(1)", Value("X"), K::Logico},              // neither S/N nor T/F
+        {"NUMBER(1)", Value(2), K::Logico},              // neither 0 nor 1
+        {"NUMBER", Value(12.5), K::Inteiro},             // a fraction
+        {"VARCHAR2(10)", Value("abc"), K::Numero},       // not a number
+        {"NUMBER", Value(1e13), K::Moeda},               // cents past what 15 digits hold
+        {"VARCHAR2(10)", Value("31/02/2026"), K::Data},  // no such day
+    };
+    for (const Recusa& c : casos) {
         auto q = umValor(c.tipo, c.valor);
         const TDeDadosParaJSON m({{"V", "v", c.kind}}, kFuso);
         try {
             m.Texto(*q);
             ADD_FAILURE() << c.valor.asString() << " aceito";
         } catch (const EDadosJSON& e) {
-            EXPECT_NE(std::string(e.what()).find(R"(O campo V (chave "v") não é )"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(R"(O campo V (chave "v") não é )"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -236,6 +246,8 @@ TEST_F(RoundTrip, EachKindFromJson) {
         {"alterado", R"("2026-12-16T01:30:00.500+01:00")",
          Value(DateTime::fromDateTime(2026, 12, 15, 21, 30, 0, 500))},
         {"alterado", R"("2026-12-15T12:00:00")", Value(DateTime::fromDateTime(2026, 12, 15, 12, 0, 0))},
+        {"alterado", R"("2018-11-04T00:00:00-03:00")", Value(DateTime::fromDate(2018, 11, 4))},
+        {"alterado", R"("2018-11-04T03:00:00Z")", Value(DateTime::fromDateTime(2018, 11, 4, 1, 0, 0))},
         {"alterado", R"("2026-12-15T24:30:00")", {}, true},
         {"alterado", "45000", {}, true},
     };
@@ -257,8 +269,8 @@ TEST_F(RoundTrip, EachKindFromJson) {
             EXPECT_EQ(q.field(campo).value(), c.esperado);
         } catch (const EDadosJSON& e) {
             EXPECT_TRUE(c.recusado) << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(std::string("O valor da chave \"") + c.chave + "\" não é ", 0), 0u)
-                << e.what();
+            const std::string prefixo = std::string("O valor da chave \"") + c.chave + "\" não é ";
+            EXPECT_EQ(std::string(e.what()).rfind(prefixo, 0), 0u) << e.what();
             EXPECT_EQ(q.field(campo).value(), antes);
         }
     }
@@ -273,8 +285,9 @@ TEST_F(RoundTrip, ARefusedObjectWritesNoField) {
         mapa.ParaLinha(objeto(R"({"nome": "Novo", "valor": 12.345})"), q);
         FAIL() << "aceito";
     } catch (const EDadosJSON& e) {
-        EXPECT_STREQ(e.what(),
-                     "O valor da chave \"valor\" não é um valor monetário com até duas casas decimais: 12.345");
+        EXPECT_STREQ(
+            e.what(),
+            "O valor da chave \"valor\" não é um valor monetário com até duas casas decimais: 12.345");
     }
     try {
         mapa.ParaLinha(objeto(R"({"nome": "Novo", "nmoe": "x"})"), q);
@@ -287,8 +300,11 @@ TEST_F(RoundTrip, ARefusedObjectWritesNoField) {
 }
 
 TEST_F(DadosParaJSON, KindsOfADatasetFromItsTypesAndFormats) {
-    conn->execNative("CREATE TABLE D (N NUMBER(10), P NUMBER(15,2), V NUMBER(15,2), D DATE, H DATE, X DATE, T VARCHAR2(5))");
-    conn->exec("INSERT INTO D VALUES (1, 2.5, 2.5, :1, :1, :1, 'a')", {Value(DateTime::fromDateTime(2026, 12, 15, 8, 0, 0))});
+    conn->execNative(
+        "CREATE TABLE D (N NUMBER(10), P NUMBER(15,2), V NUMBER(15,2), D DATE, H DATE, X DATE, T "
+        "VARCHAR2(5))");
+    conn->exec("INSERT INTO D VALUES (1, 2.5, 2.5, :1, :1, :1, 'a')",
+               {Value(DateTime::fromDateTime(2026, 12, 15, 8, 0, 0))});
     db::Query q;
     q.declareField("V").setDisplayFormat("##,###,##0.00");
     q.declareField("D").setDisplayFormat("dd/mm/yyyy");
