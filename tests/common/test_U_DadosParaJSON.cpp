@@ -150,7 +150,7 @@ TEST_F(DadosParaJSON, ValuesThatDoNotFitTheirKindNameFieldAndKey) {
 }
 
 // A row of every kind, read to JSON text, parsed back by Qt and written into a new row.
-class RoundTrip : public DadosParaJSON {
+class LinhaEmJSON : public DadosParaJSON {
 protected:
     void SetUp() override {
         DadosParaJSON::SetUp();
@@ -181,7 +181,7 @@ protected:
                                 kFuso};
 };
 
-TEST_F(RoundTrip, EveryRowBackIntoNewRows) {
+TEST_F(LinhaEmJSON, EveryRowBackIntoNewRows) {
     const std::string texto = mapa.TextoLista(q);
     EXPECT_EQ(texto,
               R"([{"id":7,"nome":" Ana  d'Ávila \"AA\" ","peso":0.30000000000000004,"valor":-1234.50,)"
@@ -210,7 +210,7 @@ TEST_F(RoundTrip, EveryRowBackIntoNewRows) {
     }
 }
 
-TEST_F(RoundTrip, EachKindFromJson) {
+TEST_F(LinhaEmJSON, EachKindFromJson) {
     struct Entrada {
         const char* chave;
         const char* json;
@@ -276,7 +276,7 @@ TEST_F(RoundTrip, EachKindFromJson) {
     }
 }
 
-TEST_F(RoundTrip, ARefusedObjectWritesNoField) {
+TEST_F(LinhaEmJSON, ARefusedObjectWritesNoField) {
     q.first();
     q.edit();
     const auto objeto = [](const char* texto) { return QJsonDocument::fromJson(texto).object(); };
