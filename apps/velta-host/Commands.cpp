@@ -10,6 +10,7 @@
 
 #include "ConsoleDialogs.h"
 #include "common/NomeArquivo.h"
+#include "common/U_DadosParaJSON.h"
 #include "db/Abort.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -24,8 +25,12 @@ namespace host {
 
 namespace {
 
-// Prints a result set tab-separated under a header line; display texts when asked.
-void printRows(db::Query& q, bool display) {
+// Prints a result set tab-separated under a header line (display texts when asked), or as JSON.
+void printRows(db::Query& q, bool display, bool json) {
+    if (json) {
+        std::cout << TDeDadosParaJSON::DoDataset(q).TextoLista(q) << "\n";
+        return;
+    }
     for (int i = 0; i < q.fieldCount(); ++i)
         std::cout << (i ? "\t" : "") << q.fieldAt(i).name();
     std::cout << "\n";
@@ -193,10 +198,13 @@ int runSql(const Options& o) {
     q.setSqlText(o.statement);
     if (isQuery(o.statement)) {
         q.open();
-        printRows(q, false);
+        printRows(q, false, o.json);
     } else {
         long long n = q.execSql();
-        std::cout << n << " linha(s) afetada(s)\n";
+        if (o.json)
+            std::cout << ArrayJSON({ObjetoJSON({{"LINHAS_AFETADAS", std::to_string(n)}})}) << "\n";
+        else
+            std::cout << n << " linha(s) afetada(s)\n";
     }
     return 0;
 }
@@ -220,7 +228,7 @@ int runBatches(const Options& o) {
         f.ULTIMO_ORDER_BY_Filtro = filtro::textoVirgulas(ordem);
         f.AplicaFiltro(QString());
     }
-    printRows(f.Q_MainTable, true);
+    printRows(f.Q_MainTable, true, o.json);
     return 0;
 }
 
@@ -252,16 +260,32 @@ int runVerificar(const Options& o) {
     const int cheques = checksOf(f);
     const auto& problemas = f.ChequesComProblema();
     if (problemas.empty()) {
+        // With --json the document holds the rows (none); the sentence goes to people on stderr.
+        std::ostream& out = o.json ? std::cerr : std::cout;
+        if (o.json)
+            std::cout << ArrayJSON({}) << "\n";
         if (cheques == 0)
-            std::cout << "Lote " << o.batch << ": nenhum cheque a conferir.\n";
+            out << "Lote " << o.batch << ": nenhum cheque a conferir.\n";
         else
-            std::cout << "Lote " << o.batch << ": todos os " << cheques << " cheque(s) são válidos.\n";
+            out << "Lote " << o.batch << ": todos os " << cheques << " cheque(s) são válidos.\n";
         return 0;
     }
     // The table alone on stdout, for scripts; the summary for people on stderr.
-    std::cout << "ITEM\tCMC7\tDOCUMENTO\tMOTIVO\n";
-    for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas)
-        std::cout << p.item << '\t' << p.barra << '\t' << p.documento << '\t' << p.motivo << '\n';
+    if (o.json) {
+        std::vector<std::string> linhas;
+        for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas) {
+            const QString motivo = QString::fromUtf8(p.motivo.data(), static_cast<qsizetype>(p.motivo.size()));
+            linhas.push_back(ObjetoJSON({{"ITEM", ValorJSON(static_cast<qint64>(p.item))},
+                                         {"CMC7", ValorJSON(QString::fromStdString(p.barra))},
+                                         {"DOCUMENTO", ValorJSON(QString::fromStdString(p.documento))},
+                                         {"MOTIVO", ValorJSON(motivo)}}));
+        }
+        std::cout << ArrayJSON(linhas) << "\n";
+    } else {
+        std::cout << "ITEM\tCMC7\tDOCUMENTO\tMOTIVO\n";
+        for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas)
+            std::cout << p.item << '\t' << p.barra << '\t' << p.documento << '\t' << p.motivo << '\n';
+    }
     std::cerr << "Lote " << o.batch << ": " << problemas.size() << " de " << cheques
               << " cheque(s) com problema.\n";
     return 1;

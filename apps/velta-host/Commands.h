@@ -1,4 +1,5 @@
-// The command-line jobs of velta-host. Each returns the process exit status; errors are thrown.
+// The command-line jobs of velta-host. Each returns the process exit status; errors are thrown. With
+// --json the rows a job prints go out as one JSON document, its sentences for people on stderr.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ int runTour(const Options& o);
 // Imports a bank return file as the return screen does and lists the checks it confirmed.
 int runRetorno(const Options& o);
 // A bordero operation (list, show, new, delete) through the plug-in's scripting entry; prints what it
-// shows, tab-separated; 1 when it was refused (its message on stderr).
+// shows, tab-separated (with --json: one table as its array, several as an object keyed by title); 1
+// when it was refused (its message on stderr).
 int runBordero(const Options& o);
 
 SessionSettings sessionSettings(const Options& o);

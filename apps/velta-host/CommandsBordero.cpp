@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Commands.h"
+#include "common/U_DadosParaJSON.h"
 
 namespace host {
 
@@ -29,6 +30,18 @@ void printTables(const plugin::BorderoResposta& resposta) {
     }
 }
 
+// One table as its array of objects; several as one object keyed by their titles, an array each.
+void printJson(const plugin::BorderoResposta& resposta) {
+    if (resposta.tabelas.size() == 1) {
+        std::cout << resposta.tabelas[0].json << "\n";
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> membros;
+    for (const plugin::BorderoTabela& t : resposta.tabelas)
+        membros.emplace_back(t.titulo, t.json);
+    std::cout << (membros.empty() ? ArrayJSON({}) : ObjetoJSON(membros)) << "\n";
+}
+
 }  // namespace
 
 int runBordero(const Options& o) {
@@ -40,7 +53,10 @@ int runBordero(const Options& o) {
     } catch (const std::invalid_argument& e) {
         throw UsageError(e.what());  // an unknown verb or option is a wrong command line
     }
-    printTables(resposta);
+    if (o.json)
+        printJson(resposta);
+    else
+        printTables(resposta);
     return resposta.estado;
 }
 

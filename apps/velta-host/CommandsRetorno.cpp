@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "ConsoleDialogs.h"
 #include "common/NomeArquivo.h"
+#include "common/U_DadosParaJSON.h"
 #include "db/Query.h"
 #include "hostforms/U_RetornoCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
@@ -41,32 +42,40 @@ std::string writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 // What the screen shows after processing: the return and the checks it confirmed (at most limit rows
-// when limit is positive).
-void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, int limit = 0) {
+// when limit is positive); with json, the checks as a JSON document and the summary on stderr.
+void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, int limit = 0,
+                   bool json = false) {
     TF_RetornoCustodiaChequeDetalhe& d = *form.F_RetornoCustodiaChequeDetalhe;
-    std::cout << "Retorno " << id << " importado de " << file << ": " << d.ItensConfirmados()
-              << " cheque(s) confirmado(s)\n";
-    const char* const columns[] = {
+    (json ? std::cerr : std::cout) << "Retorno " << id << " importado de " << file << ": "
+                                   << d.ItensConfirmados() << " cheque(s) confirmado(s)\n";
+    const std::vector<std::string> columns = {
         "CUSTODIA",     "ID_CUSTODIA_CHEQUE_ITEM", "CODIGO_BANCO", "CODIGO_AGENCIA",
         "NUMERO_CONTA", "NUMERO_CHEQUE",           "VALOR",        "VENCIMENTO",
         "SITUACAO"};
     const db::Query& q = d.Q_RetornoCustodia;
-    std::string line;
-    for (const char* c : columns)
-        line += (line.empty() ? "" : "\t") + std::string(c);
-    std::cout << line << "\n";
     const int item = q.field("ID_CUSTODIA_RETORNO_ITEM").index();
+    std::vector<int> rows;
+    // Without a return item: a rejected check of the same batch, not confirmed by this file.
+    for (int row = 0; row < q.recordCount(); ++row)
+        if (q.valueAt(row, item).asInt() != 0)
+            rows.push_back(row);
+    if (json) {
+        std::cout << TDeDadosParaJSON::DoDataset(q, columns).TextoLista(q, rows) << "\n";
+        return;
+    }
+    std::string line;
+    for (const std::string& c : columns)
+        line += (line.empty() ? "" : "\t") + c;
+    std::cout << line << "\n";
     int shown = 0;
-    for (int row = 0; row < q.recordCount(); ++row) {
-        if (q.valueAt(row, item).asInt() == 0)
-            continue;  // a rejected check of the same batch, not confirmed by this file
+    for (int row : rows) {
         if (limit > 0 && shown == limit) {
             std::cout << "... (" << d.ItensConfirmados() - shown << " mais)\n";
             break;
         }
         ++shown;
         line.clear();
-        for (const char* c : columns) {
+        for (const std::string& c : columns) {
             const db::Field& f = q.field(c);
             line += (line.empty() ? "" : "\t") + f.format(q.valueAt(row, f.index()));
         }
@@ -100,7 +109,7 @@ int runRetorno(const Options& o) {
     // The header keeps the full path, as the screen's file chooser gives it.
     const std::string file = fs::absolute(o.filePath).lexically_normal().string();
     const long long id = screen.form.ImportaArquivo(o.account, nomeDeBytes(file));
-    printImported(screen.form, id, file);
+    printImported(screen.form, id, file, 0, o.json);
     return 0;
 }
 

@@ -74,6 +74,9 @@ const char* const kUsage =
     "  --language 1|2|3    idioma do plug-in: 1 português (padrão), 2 espanhol, 3 inglês\n"
     "  --yes               responde Sim às confirmações (linha de comando): as do plug-in e a de\n"
     "                      enviar um lote com cheques com problema\n"
+    "  --json              sql, batches, verificar, retorno e bordero: as linhas num documento JSON\n"
+    "                      (uma lista de objetos com os nomes das colunas; veja o README) em vez\n"
+    "                      de texto separado por tabulação\n"
     "  --screenshot PASTA  gui: grava imagens das telas em PASTA e sai\n"
     "  --help              esta ajuda\n"
     "\n"
@@ -98,7 +101,7 @@ long long number(const std::string& option, const std::string& text, long long m
 
 // Options of the session and of the host, whatever the command.
 bool sessionOption(const std::string& a) {
-    for (const char* k : {"--db", "--user", "--company", "--language", "--yes", "--help"})
+    for (const char* k : {"--db", "--user", "--company", "--language", "--yes", "--help", "--json"})
         if (a == k)
             return true;
     return false;
@@ -164,6 +167,8 @@ Options parseOptions(int argc, char** argv) {
             o.language = static_cast<int>(number(a, value(), 1, 3));
         } else if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--json") {
+            o.json = true;
         } else if (a == "--where") {
             o.where = value();
         } else if (a == "--order") {

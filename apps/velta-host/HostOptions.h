@@ -34,6 +34,7 @@ struct Options {
     bool demo = false;
     bool sent = false;
     bool yes = false;
+    bool json = false;  // rows as one JSON document instead of tab-separated text
     bool help = false;
 };
 

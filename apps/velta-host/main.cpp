@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
     const bool display = host::hasDisplay();
     std::string command = o.command.empty() ? (display ? "gui" : "tour") : o.command;
     const bool gui = command == "gui";
+    if (o.json && (gui || command == "tour" || command == "init" || command == "remessa")) {
+        std::cerr << "velta-host: --json vale para os comandos que listam linhas (sql, batches, verificar, "
+                     "retorno, bordero), não para "
+                  << command << "\nVeja velta-host --help.\n";
+        return 2;
+    }
     if (gui && !display && o.screenshotDir.empty() && !std::getenv("QT_QPA_PLATFORM"))
         return fail(
             "não há tela (DISPLAY ou WAYLAND_DISPLAY) para a janela; use xvfb-run, ou um comando "

@@ -6,6 +6,7 @@
 
 #include "bordero/U_Bordero.h"
 #include "bordero/U_Bordero_Detalhe.h"
+#include "common/U_DadosParaJSON.h"
 #include "db/Abort.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
@@ -90,10 +91,10 @@ private:
     TF_Bordero* form_;
 };
 
-// What a grid shows: its titles and display texts.
+// What a grid shows: its titles and display texts; in JSON its columns' fields.
 BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
-    BorderoTabela t{titulo, {}, {}};
-    const QAbstractItemModel* m = grade.model();
+    BorderoTabela t{titulo, {}, {}, {}};
+    const ui::DatasetModel* m = grade.model();
     for (int c = 0; c < m->columnCount(); ++c)
         t.colunas.push_back(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
     for (int r = 0; r < m->rowCount(); ++r) {
@@ -102,17 +103,27 @@ BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
             linha.push_back(m->data(m->index(r, c), Qt::DisplayRole).toString().toStdString());
         t.linhas.push_back(std::move(linha));
     }
+    std::vector<std::string> campos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        campos.push_back(m->columnField(c));
+    const db::Query* q = m->dataset();
+    t.json = q && q->active() ? TDeDadosParaJSON::DoDataset(*q, campos).TextoLista(*q) : ArrayJSON({});
     return t;
 }
 
 // One row of fields of the current record, by name, in their display texts.
 BorderoTabela daLinha(const db::Query& q, const std::string& titulo, std::initializer_list<const char*> campos) {
-    BorderoTabela t{titulo, {}, {{}}};
+    BorderoTabela t{titulo, {}, {{}}, {}};
     for (const char* c : campos) {
         const db::Field& f = q.field(c);
         t.colunas.push_back(f.name());
         t.linhas[0].push_back(q.isEmpty() ? std::string() : f.displayText());
     }
+    std::vector<std::string> linhas;
+    if (!q.isEmpty())
+        linhas.push_back(
+            TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end())).Texto(q));
+    t.json = ArrayJSON(linhas);
     return t;
 }
 

@@ -35,11 +35,13 @@ struct BorderoPedido {
     std::string verbo;
     std::vector<std::pair<std::string, std::string>> opcoes;
 };
-// What the operation shows: tables of display texts, each under its title.
+// What the operation shows: tables of display texts, each under its title; json holds the same rows
+// as a JSON array of objects, keys the fields' names, values typed (money with two places).
 struct BorderoTabela {
     std::string titulo;
     std::vector<std::string> colunas;
     std::vector<std::vector<std::string>> linhas;
+    std::string json;
 };
 // estado 0: done; 1: refused or answered No (its message was shown through the message boxes).
 struct BorderoResposta {

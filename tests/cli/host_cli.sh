@@ -8,6 +8,15 @@ host=$1
 . "$(dirname "$0")/cli_support.sh"
 # The status (column 4) of a batch in the listing, empty when it is not listed.
 status_of() { awk -F'\t' -v id="$1" 'NR > 1 && $1 == id { print $4 }' "$work/out"; }
+# Evaluates a Python expression on the one JSON document velta-host printed, bound to d; numbers with
+# a fraction are read as Decimal, so 10.50 keeps its two places. Fails when stdout is not one document.
+json() {
+    python3 - "$work/out" "$1" <<'PY'
+import decimal, json, re, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"), parse_float=decimal.Decimal)
+print(eval(sys.argv[2]))
+PY
+}
 # Every line 250 characters followed by CR LF; prints the number of lines.
 check_records() {
     LC_ALL=C awk '{ if (length($0) != 251 || substr($0, 251, 1) != "\r") bad = NR } END { if (bad) { print "linha " bad; exit 1 } print NR }' "$1"
@@ -15,10 +24,13 @@ check_records() {
 
 run 0 --help
 grep -q '^Uso: velta-host' "$work/out" || fail "--help sem o uso"
+grep -q -- '^  --json ' "$work/out" || fail "--help sem --json"
 run 2 batches --db "$db" --bogus
 grep -q 'argumento desconhecido: --bogus' "$work/err" || fail "opção desconhecida sem mensagem"
 run 2 remessa --db "$db" --batch 3
 grep -q 'informe o arquivo de remessa' "$work/err" || fail "remessa sem --out sem mensagem"
+run 2 remessa --db "$db" --batch 3 --out "$work/X.REM" --json
+grep -q -- '--json vale para os comandos que listam linhas' "$work/err" || fail "remessa aceitou --json"
 run nonzero batches --db "$db"
 grep -q 'O banco de dados não existe' "$work/err" || fail "banco ausente sem mensagem"
 
@@ -27,6 +39,12 @@ run 0 batches --db "$db"
 head -1 "$work/out" | grep -q $'^ID_CUSTODIA_CHEQUE\tDATA\t' || fail "cabeçalho da lista de lotes"
 [ "$(status_of 3)" = P ] || fail "lote 3 não está pendente"
 [ "$(status_of 1)" = "" ] || fail "lote 1 (enviado) listado entre os pendentes"
+# The same rows as one JSON document: the list's order, dates as dates, amounts with two places.
+ids=$(awk -F'\t' 'NR > 1 { print $1 }' "$work/out" | paste -sd,)
+run 0 batches --db "$db" --json
+[ "$(json '",".join(str(r["ID_CUSTODIA_CHEQUE"]) for r in d)')" = "$ids" ] || fail "batches --json: outros lotes"
+[ "$(json 'all(r["SITUACAO"] == "P" and re.fullmatch(r"\d{4}-\d\d-\d\d", r["DATA"]) and r["VALOR_TOTAL"].as_tuple().exponent == -2 for r in d)')" = True ] ||
+    fail "batches --json: situação, data ou valor fora do tipo"
 
 # The demo's batch 4 holds three checks the bank would refuse, one for each reason; batch 3 none.
 run 1 verificar --db "$db" --batch 4
@@ -36,8 +54,13 @@ run 1 verificar --db "$db" --batch 4
 awk -F'\t' 'NR > 1 && length($2) != 30 { exit 1 }' "$work/out" || fail "verificar sem a linha magnética"
 grep -q $'^18\t.*\t61234987000102\t' "$work/out" || fail "verificar sem o documento"
 grep -q 'Lote 4: 3 de 3 cheque(s) com problema.' "$work/err" || fail "verificar sem o resumo"
+run 1 verificar --db "$db" --batch 4 --json
+[ "$(json '",".join("%s %s %s" % (r["ITEM"], r["DOCUMENTO"] or "-", r["MOTIVO"]) for r in d)')" = \
+    "17 - CMC-7 inválido,18 61234987000102 CNPJ inválido,19 31845092733 CPF inválido" ] || fail "verificar --json"
 run 0 verificar --db "$db" --batch 3
 grep -qx 'Lote 3: todos os 5 cheque(s) são válidos.' "$work/out" || fail "verificar de um lote bom"
+run 0 verificar --db "$db" --batch 3 --json
+[ "$(json 'd')" = "[]" ] && grep -qx 'Lote 3: todos os 5 cheque(s) são válidos.' "$work/err" || fail "verificar --json de um lote bom"
 run 2 verificar --db "$db"
 grep -q 'informe o lote com --batch ID' "$work/err" || fail "verificar sem --batch sem mensagem"
 
@@ -55,6 +78,11 @@ run 0 batches --db "$db"
 [ "$(status_of 3)" = "" ] || fail "lote 3 continua entre os pendentes"
 run 0 sql --db "$db" "SELECT USUARIO_ENVIO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3"
 [ "$(sed -n 2p "$work/out")" = VELTA ] || fail "lote 3 sem o usuário do envio"
+run 0 sql --db "$db" --json "SELECT ID_CUSTODIA_CHEQUE, USUARIO_ENVIO, DATA_ENVIO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3"
+[ "$(json 'len(d), d[0]["ID_CUSTODIA_CHEQUE"], d[0]["USUARIO_ENVIO"], bool(re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d([+-]\d\d:\d\d|Z)", d[0]["DATA_ENVIO"]))')" = \
+    "(1, 3, 'VELTA', True)" ] || fail "sql --json"
+run 0 sql --db "$db" --json "UPDATE VELTA_FIN.CUSTODIA_CHEQUE SET ARQUIVO = ARQUIVO WHERE ID_CUSTODIA_CHEQUE = 3"
+[ "$(json 'd')" = "[{'LINHAS_AFETADAS': 1}]" ] || fail "sql --json de uma alteração"
 # The plug-in consumed the session rows the host left for it.
 run 0 sql --db "$db" "SELECT COUNT(*) N FROM VELTA.VELTA_SESSION WHERE NAME LIKE '*BDE*%'"
 [ "$(sed -n 2p "$work/out")" = 0 ] || fail "linhas de sessão não consumidas"
@@ -113,6 +141,11 @@ grep -q 'informe o arquivo de retorno com --file CAMINHO' "$work/err" || fail "r
 # The bordero register on a database of its own, so the demo's borderos 1-7 are as init left them.
 bdb=$work/bordero.db
 run 0 init --db "$bdb" --demo
+# Its own copy of batch 2's return, imported with --json: the confirmed checks, the summary on stderr.
+run 0 retorno --db "$bdb" --account 1 --file "$ret" --json
+grep -q "importado de $ret: 6 cheque(s) confirmado(s)" "$work/err" || fail "retorno --json sem o resumo"
+[ "$(json 'len(d), all(r["CUSTODIA"] == 2 and r["VALOR"].as_tuple().exponent == -2 for r in d)')" = "(6, True)" ] ||
+    fail "retorno --json"
 # "company:key" of each listed bordero, in the order listed.
 listed() { awk -F'\t' 'NR > 1 { print $1 ":" $2 }' "$work/out" | paste -sd,; }
 borderos() { "$host" sql --db "$bdb" "SELECT COUNT(1) FROM VELTA_FIN.BORDERO ${1-}" | sed -n 2p; }
@@ -130,6 +163,10 @@ done <<'EOF'
 --company 3|3:5
 EOF
 
+run 0 bordero list --db "$bdb" --json
+[ "$(json '",".join("%s:%s" % (r["CODIGO_EMPRESA"], r["SEQUENCIAL_BORDERO"]) for r in d)')" = 1:1,1:2,1:3,1:7 ] ||
+    fail "bordero list --json"
+
 run 0 bordero show --db "$bdb" --id 1
 [ "$(grep '^# ' "$work/out" | paste -sd,)" = "# Borderô,# Títulos,# Totais" ] || fail "bordero show: seções"
 [ "$(section Borderô | cut -f1-4)" = $'1\t1\t10/12/2026\tBanco' ] || fail "bordero show: cabeçalho do borderô 1"
@@ -140,6 +177,13 @@ run 0 bordero show --db "$bdb" --id 5
 [ "$(section Borderô | cut -f1,2,4)" = $'5\t3\tFactoring' ] || fail "bordero show de outra empresa"
 run nonzero bordero show --db "$bdb" --id 999
 grep -q 'Borderô 999 não encontrado.' "$work/err" || fail "borderô inexistente sem mensagem"
+# Several tables: one object keyed by their titles, an array each.
+run 0 bordero show --db "$bdb" --id 1 --json
+[ "$(json '",".join(d)')" = "Borderô,Títulos,Totais" ] || fail "bordero show --json: tabelas"
+[ "$(json '",".join(str(r["SEQUENCIAL_TITULO_RECEBER"]) for r in d["Títulos"])')" = 1,2,3,4,5,26 ] ||
+    fail "bordero show --json: títulos"
+[ "$(json 'str(d["Totais"][0]["VALOR_TOTAL"]), d["Totais"][0]["QTDE"], d["Borderô"][0]["DATA"]')" = \
+    "('17806.25', 6, '2026-12-10')" ] || fail "bordero show --json: totais"
 
 # A factoring bordero is stored and printed with its new key; a bank bordero on another bank's
 # account is refused with the register's message and stores nothing.
@@ -152,6 +196,9 @@ key=$(sed -n 2p "$work/out" | cut -f1)
 [ "$(borderos)" = $((before + 1)) ] || fail "bordero new não gravou uma linha"
 [ "$(borderos "WHERE SEQUENCIAL_BORDERO = $key AND CODIGO_FACTORING = 1 AND TAXA = 10.5 AND CODIGO_EMPRESA = 1")" = 1 ] ||
     fail "bordero new: a chave $key não é o borderô gravado"
+run 0 bordero new --db "$bdb" --date 15/12/2026 --portfolio 1 --factoring 1 --fee 10,50 --json
+[ "$(json 'str(d[0]["TAXA"]), d[0]["DATA"], d[0]["SEQUENCIAL_BORDERO"] > '"$key")" = "('10.50', '2026-12-15', True)" ] ||
+    fail "bordero new --json"
 before=$(borderos)
 run 1 bordero new --db "$bdb" --bank 237 --account 3 --product 2 --portfolio 1 --date 15/12/2026
 grep -q 'Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!' "$work/err" ||
