@@ -176,6 +176,8 @@ protected:
 private:
     void PreparaDados();
     void LigaCabecalho();
+    void Escolhe(QWidget* edit, const std::vector<std::string>& sql, bool palavra, const char* campo,
+                 void (TF_Bordero_Detalhe::*saida)());
     void MontaCabecalho(QWidget* area);
     void MontaNegociacoes();
     void MontaTitulos();

@@ -86,51 +86,37 @@ void TF_Bordero_Detalhe::LigaCabecalho() {
     edtBancoMovimento->OnChange = [this](QObject*) { PesquisarContaMovimento = true; };
 }
 
-void TF_Bordero_Detalhe::b_empresa2Click() {
-    focaSePuder(edtEmpresa);
-    const db::Value v = procura(kEmpresas, 2, false);
+// The lookup (its edit focused first) writes the chosen value into the field and runs the edit's exit
+// handler; a cancelled lookup changes nothing.
+void TF_Bordero_Detalhe::Escolhe(QWidget* edit, const std::vector<std::string>& sql, bool palavra,
+                                 const char* campo, void (TF_Bordero_Detalhe::*saida)()) {
+    focaSePuder(edit);
+    const db::Value v = procura(sql, 2, palavra);
     if (v.isNull())
         return;
-    DS_Bordero.dataSet()->field("CODIGO_EMPRESA").setValue(v);
-    edtEmpresaExit();
+    DS_Bordero.dataSet()->field(campo).setValue(v);
+    (this->*saida)();
+}
+
+void TF_Bordero_Detalhe::b_empresa2Click() {
+    Escolhe(edtEmpresa, kEmpresas, false, "CODIGO_EMPRESA", &TF_Bordero_Detalhe::edtEmpresaExit);
 }
 
 void TF_Bordero_Detalhe::b_carteiraClick() {
-    focaSePuder(edtCarteiraFac);
-    const db::Value v = procura(kCarteiras, 2, true);
-    if (v.isNull())
-        return;
-    DS_Bordero.dataSet()->field("CODIGO_CARTEIRA").setValue(v);
-    edtCarteiraFacExit();
+    Escolhe(edtCarteiraFac, kCarteiras, true, "CODIGO_CARTEIRA", &TF_Bordero_Detalhe::edtCarteiraFacExit);
 }
 
+// The exit handlers of the bank edits mark the account for search again.
 void TF_Bordero_Detalhe::b_bancoClick() {
-    focaSePuder(edtBanco);
-    const db::Value v = procura(kBancos, 2, true);
-    if (v.isNull())
-        return;
-    DS_Bordero.dataSet()->field("CODIGO_BANCO").setValue(v);
-    edtBancoExit();
-    PesquisarConta = true;
+    Escolhe(edtBanco, kBancos, true, "CODIGO_BANCO", &TF_Bordero_Detalhe::edtBancoExit);
 }
 
 void TF_Bordero_Detalhe::b_banco_movimentoClick() {
-    focaSePuder(edtBancoMovimento);
-    const db::Value v = procura(kBancos, 2, true);
-    if (v.isNull())
-        return;
-    DS_Bordero.dataSet()->field("CODIGO_BANCO_MOVIMENTO").setValue(v);
-    edtBancoMovimentoExit();
-    PesquisarContaMovimento = true;
+    Escolhe(edtBancoMovimento, kBancos, true, "CODIGO_BANCO_MOVIMENTO", &TF_Bordero_Detalhe::edtBancoMovimentoExit);
 }
 
 void TF_Bordero_Detalhe::b_factoringClick() {
-    focaSePuder(DBEdit7);
-    const db::Value v = procura(kFactorings, 2, true);
-    if (v.isNull())
-        return;
-    DS_Bordero.dataSet()->field("CODIGO_FACTORING").setValue(v);
-    DBEdit7Exit();
+    Escolhe(DBEdit7, kFactorings, true, "CODIGO_FACTORING", &TF_Bordero_Detalhe::DBEdit7Exit);
 }
 
 void TF_Bordero_Detalhe::b_historicoClick() {
