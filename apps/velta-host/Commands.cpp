@@ -59,6 +59,15 @@ struct RemessaScreen {
     TF_RemessaCustodiaCheque form;
 };
 
+// The remittance screen on the host's session, without the plug-in: for the jobs that only read.
+struct LocalScreen {
+    explicit LocalScreen(const Options& o)
+        : dialogs(o.yes), session((requireDatabase(o.dbPath), sessionSettings(o))), screen(nullptr) {}
+    ConsoleDialogs dialogs;
+    HostSession session;
+    RemessaScreen screen;
+};
+
 // A compact view of the batch list for people reading the tour.
 void printBatchSummary(db::Query& q) {
     struct Col {
@@ -210,11 +219,8 @@ int runSql(const Options& o) {
 }
 
 int runBatches(const Options& o) {
-    requireDatabase(o.dbPath);
-    ConsoleDialogs dialogs(o.yes);
-    HostSession session(sessionSettings(o));
-    RemessaScreen screen(nullptr);
-    TF_RemessaCustodiaCheque& f = screen.form;
+    LocalScreen local(o);
+    TF_RemessaCustodiaCheque& f = local.screen.form;
     f.setOpcao(o.sent ? TF_RemessaCustodiaCheque::Enviados : TF_RemessaCustodiaCheque::Pendentes);
     if (!o.where.empty() || !o.order.empty()) {
         // The list's own filter, as its dialog applies it: the statement remembered at show, the
@@ -251,11 +257,8 @@ int runRemessa(const Options& o) {
 }
 
 int runVerificar(const Options& o) {
-    requireDatabase(o.dbPath);
-    ConsoleDialogs dialogs(o.yes);
-    HostSession session(sessionSettings(o));
-    RemessaScreen screen(nullptr);
-    TF_RemessaCustodiaCheque& f = screen.form;
+    LocalScreen local(o);
+    TF_RemessaCustodiaCheque& f = local.screen.form;
     chooseBatch(f, o.batch);
     const int cheques = checksOf(f);
     const auto& problemas = f.ChequesComProblema();

@@ -37,9 +37,8 @@ ConsoleDialogs::~ConsoleDialogs() {
 
 ui::MsgResult ConsoleDialogs::message(const QString& texto, ui::MsgIcon icon, ui::MsgButtons buttons,
                                       const QString&) {
-    // A carriage return alone ends a line in a box; on a terminal it would overwrite the line.
-    QString text = texto;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // On a terminal a lone CR would overwrite the line.
+    const QString text = ui::Dialogs::linhas(texto);
     if (buttons == ui::MsgButtons::Ok) {
         print(QStringLiteral("%1: %2").arg(QString::fromUtf8(label(icon)), text));
         return ui::MsgResult::Ok;

@@ -259,11 +259,7 @@ void TDBLookupComboBox::setKeyValue(const QString& key) {
 }
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DataAwareWidget(parent) {
-    link_.setAccess([this](const QString& key) { setCurrentIndex(static_cast<int>(keys_.indexOf(key))); },
-                    [this] {
-                        const int i = currentIndex();
-                        return i >= 0 && i < keys_.size() ? keys_[i] : QString();
-                    });
+    link_.setAccess([this](const QString& key) { setKeyValue(key); }, [this] { return keyValue(); });
     link_.showRaw = true;
     connect(this, &QComboBox::activated, this,
             guard(

@@ -38,6 +38,11 @@ Dialogs* Dialogs::install(Dialogs* d) {
     return previous;
 }
 
+QString Dialogs::linhas(const QString& text) {
+    QString t = text;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons buttons,
                                  const QString& caption) {
     QMessageBox box;
@@ -59,10 +64,7 @@ MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons b
             box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Confirmação") : caption);
             break;
     }
-    // A carriage return alone also ends a line.
-    QString linhas = text;
-    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(linhas);
+    box.setText(linhas(text));
     QAbstractButton* ok = nullptr;
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;

@@ -25,6 +25,8 @@ public:
     static Dialogs& instance();
     // Installs d (not owned) and returns the previous one; nullptr restores the real boxes.
     static Dialogs* install(Dialogs* d);
+    // The text with every line end as "\n": the system's texts may end a line with a CR alone.
+    static QString linhas(const QString& text);
 
     virtual MsgResult message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
                               const QString& caption = {}) = 0;

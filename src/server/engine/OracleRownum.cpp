@@ -384,6 +384,17 @@ private:
         Tokens fenced = limit;
         append(fenced, {token(K::Word, "OFFSET"), token(K::Number, "0")});
         Tokens body;
+        // The WHERE without its ROWNUM terms (none left: no WHERE).
+        const auto emitKept = [&](Tokens& to) {
+            if (kept.empty())
+                return;
+            to.push_back(t_[whereAt]);
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                if (k > 0)
+                    to.push_back(token(K::Word, "AND"));
+                emitRange(kept[k].b, kept[k].e, Clause::Where, to);
+            }
+        };
         if (shape.reorders) {
             // The rows are numbered before the block groups or orders them: the limit cuts its FROM item.
             std::size_t itemEnd = 0;
@@ -394,14 +405,7 @@ private:
             append(body, {token(K::Op, "("), token(K::Word, "SELECT", ""), token(K::Op, "*"),
                           token(K::Word, "FROM")});
             emitRange(shape.fromAt + 1, whereAt, Clause::From, body);
-            if (!kept.empty()) {
-                body.push_back(t_[whereAt]);
-                for (std::size_t k = 0; k < kept.size(); ++k) {
-                    if (k > 0)
-                        body.push_back(token(K::Word, "AND"));
-                    emitRange(kept[k].b, kept[k].e, Clause::Where, body);
-                }
-            }
+            emitKept(body);
             append(body, fenced);
             body.push_back(token(K::Op, ")", ""));
             append(body, alias);
@@ -410,14 +414,7 @@ private:
             return;
         }
         emitClauses(b, whereAt, Clause::Other, body);
-        if (!kept.empty()) {
-            body.push_back(t_[whereAt]);
-            for (std::size_t k = 0; k < kept.size(); ++k) {
-                if (k > 0)
-                    body.push_back(token(K::Word, "AND"));
-                emitRange(kept[k].b, kept[k].e, Clause::Where, body);
-            }
-        }
+        emitKept(body);
         emitClauses(whereEnd, e, Clause::Where, body);
         append(body, compound || nesting_ > 0 ? fenced : limit);
         if (compound) {  // a member of UNION cannot carry LIMIT itself
