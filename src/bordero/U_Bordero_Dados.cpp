@@ -222,3 +222,174 @@ std::vector<std::string> TF_Bordero::SqlValidaDataProduto(bool banco, bool conta
         sql.push_back("   AND prf.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO");
     return sql;
 }
+
+// ---- the titles tab. Every attach takes only titles still free and open (another session may have
+// taken one since it was offered), and only titles of the bordero's own company.
+
+const std::vector<std::string> TF_Bordero_Detalhe::kPesquisaTitulosFactoring = {
+    "SELECT /*PRG# 3470*/ SUBSTR(VELTA_FIN.Descricao_Titulo_Receber(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) \"Cliente\",",
+    "       T.Numero_Titulo \"Número\", T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.Data_Vencimento \"Vencimento\",",
+    "       TO_CHAR(T.VALOR, 'FM999G999G999D90') \"Valor Título\"",
+    "  FROM VELTA_FIN.Titulo_Receber T",
+    " WHERE T.codigo_empresa_local = :codigo_empresa",
+    "   AND nvl(T.situacao_aprovacao,'A') = 'A'",
+    "   AND T.sequencial_bordero IS NULL",
+    "   AND T.Data_Baixa IS NULL",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kPesquisaTitulosBanco = {
+    "SELECT /*PRG# 3470*/ SUBSTR(VELTA_FIN.Descricao_Titulo_Receber(TR.SEQUENCIAL_TITULO_RECEBER), 1, 40) \"Cliente\",",
+    "       TR.Numero_Titulo \"Número\", TR.SEQUENCIAL_TITULO_RECEBER \"Chave\", TR.Data_Vencimento \"Vencimento\",",
+    "       TO_CHAR(TR.VALOR, 'FM999G999G999D90') \"Valor Título\"",
+    "  FROM VELTA_FIN.TITULO_RECEBER TR",
+    " INNER JOIN VELTA_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER",
+    " INNER JOIN VELTA_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA",
+    " INNER JOIN VELTA_FIN.INSTRUCAO_COBRANCA C ON C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA",
+    " WHERE I.CODIGO_INSTRUCAO_COBRANCA = 1",
+    "   AND I.SEQUENCIAL_BORDERO IS NULL",
+    "   AND R.CODIGO_EMPRESA = :codigo_empresa",
+    "   AND NVL(TR.SITUACAO_APROVACAO,'A') = 'A'",
+    "   AND TR.CODIGO_EMPRESA_LOCAL = :codigo_empresa",
+    "   AND TR.SEQUENCIAL_BORDERO IS NULL",
+    "   AND TR.DATA_BAIXA IS NULL",
+    " GROUP BY TR.SEQUENCIAL_TITULO_RECEBER, TR.NUMERO_TITULO, TR.DATA_VENCIMENTO, TR.VALOR",
+};
+
+// The number search reads the approval too: an unapproved title is found, then refused by name.
+const std::vector<std::string> TF_Bordero_Detalhe::kTituloPorNumeroFactoring = {
+    "SELECT /*PRG# 3470*/ T.sequencial_titulo_receber, NVL(T.situacao_aprovacao,'A') situacao_aprovacao,",
+    "       COUNT(1) OVER () contador",
+    "  FROM VELTA_FIN.TITULO_RECEBER T",
+    " WHERE T.numero_titulo = :numero",
+    "   AND T.codigo_empresa_local = :codigo_empresa",
+    "   AND T.DATA_BAIXA IS NULL",
+    "   AND T.SEQUENCIAL_BORDERO IS NULL",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kTituloPorNumeroBanco = {
+    "SELECT /*PRG# 3470*/ T.sequencial_titulo_receber, NVL(T.situacao_aprovacao,'A') situacao_aprovacao,",
+    "       COUNT(1) OVER () contador",
+    "  FROM VELTA_FIN.TITULO_RECEBER T",
+    " INNER JOIN VELTA_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
+    " INNER JOIN VELTA_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA",
+    " WHERE T.numero_titulo = :numero",
+    "   AND T.codigo_empresa_local = :codigo_empresa",
+    "   AND T.DATA_BAIXA IS NULL",
+    "   AND T.SEQUENCIAL_BORDERO IS NULL",
+    "   AND I.CODIGO_INSTRUCAO_COBRANCA = 1",
+    "   AND I.SEQUENCIAL_BORDERO IS NULL",
+    "   AND R.CODIGO_EMPRESA = :codigo_empresa",
+    " GROUP BY T.sequencial_titulo_receber, NVL(T.situacao_aprovacao,'A')",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kTitulosDoNumero = {
+    "SELECT /*PRG# 3470*/ SUBSTR(VELTA_FIN.Descricao_Titulo_Receber(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) \"Descrição\",",
+    "       T.Numero_Titulo \"Número\", T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.Data_Vencimento \"Vencimento\"",
+    "  FROM VELTA_FIN.Titulo_Receber T",
+    " WHERE T.codigo_empresa_local = :codigo_empresa",
+    "   AND T.numero_titulo = :numero",
+    "   AND nvl(T.situacao_aprovacao,'A') = 'A'",
+    "   AND T.sequencial_bordero IS NULL",
+    "   AND T.Data_Baixa IS NULL",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kAdicionaTitulo = {
+    "UPDATE /*PRG# 3470*/ VELTA_FIN.Titulo_Receber SET sequencial_bordero = :sequencial_bordero",
+    " WHERE sequencial_titulo_receber = :sequencial_titulo_receber",
+    "   AND sequencial_bordero IS NULL",
+    "   AND data_baixa IS NULL",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kPesquisaInstrucoes = {
+    "SELECT /*PRG# 3470*/ CODIGO_INSTRUCAO_COBRANCA \"Cod. Instrução\", DESCRICAO \"Descrição\"",
+    "  FROM VELTA_FIN.INSTRUCAO_COBRANCA",
+    " ORDER BY CODIGO_INSTRUCAO_COBRANCA",
+};
+
+namespace {
+
+std::vector<std::string> junta(std::initializer_list<std::vector<std::string>> partes) {
+    std::vector<std::string> linhas;
+    for (const auto& p : partes)
+        linhas.insert(linhas.end(), p.begin(), p.end());
+    return linhas;
+}
+
+// A registration: instruction 1, or an instruction the remittance's bank knows as its code 1.
+std::string registro(const std::string& i, const std::string& r) {
+    return "(" + i + ".CODIGO_INSTRUCAO_COBRANCA = 1 OR " + i +
+           ".CODIGO_INSTRUCAO_COBRANCA IN (SELECT IB.CODIGO_INSTRUCAO_COBRANCA FROM VELTA_FIN.INSTRUCAO_BANCO IB"
+           " WHERE IB.CODIGO_INSTRUCAO = 1 AND IB.CODIGO_BANCO = " +
+           r + ".CODIGO_BANCO))";
+}
+
+// The titles an instruction or a remittance designates, whoever holds them: the attach takes the
+// free ones and tells how many another bordero holds.
+const std::vector<std::string> kTitulosDaInstrucao = {
+    "  FROM VELTA_FIN.TITULO_RECEBER T",
+    " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT DISTINCT I.SEQUENCIAL_TITULO_RECEBER",
+    "                                         FROM VELTA_FIN.INSTRUCAO_TITULO I",
+    "                                        WHERE I.CODIGO_INSTRUCAO_COBRANCA = :CODIGO_INSTRUCAO",
+    "                                          AND I.SEQUENCIAL_BORDERO IS NULL)",
+    "   AND T.DATA_BAIXA IS NULL",
+    "   AND NVL(T.SITUACAO_APROVACAO,'A') = 'A'",
+    "   AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA",
+};
+
+const std::vector<std::string> kTitulosDaRemessa = {
+    "  FROM VELTA_FIN.TITULO_RECEBER T",
+    " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT I.SEQUENCIAL_TITULO_RECEBER",
+    "                                         FROM VELTA_FIN.INSTRUCAO_TITULO I",
+    "                                        INNER JOIN VELTA_FIN.REMESSA R",
+    "                                           ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA",
+    "                                        WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
+    "                                          AND " + registro("I", "R"),
+    "                                          AND I.SEQUENCIAL_BORDERO IS NULL)",
+    "   AND T.DATA_BAIXA IS NULL",
+    "   AND NVL(T.SITUACAO_APROVACAO,'A') = 'A'",
+    "   AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA",
+};
+
+std::vector<std::string> adiciona(const std::vector<std::string>& titulos) {
+    return junta({{"UPDATE /*PRG# 3470*/ VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO",
+                   " WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT T.SEQUENCIAL_TITULO_RECEBER"},
+                  titulos,
+                  {"   AND T.SEQUENCIAL_BORDERO IS NULL)"}});
+}
+
+std::vector<std::string> deOutros(const std::vector<std::string>& titulos) {
+    return junta({{"SELECT /*PRG# 3470*/ COUNT(1) QTDE"}, titulos, {"   AND T.SEQUENCIAL_BORDERO <> :SEQUENCIAL_BORDERO"}});
+}
+
+}  // namespace
+
+const std::vector<std::string> TF_Bordero_Detalhe::kAdicionaPorInstrucao = adiciona(kTitulosDaInstrucao);
+const std::vector<std::string> TF_Bordero_Detalhe::kForaPorInstrucao = deOutros(kTitulosDaInstrucao);
+
+const std::vector<std::string> TF_Bordero_Detalhe::kPesquisaRemessas = {
+    "SELECT /*PRG# 3470*/ R.SEQUENCIAL_REMESSA \"Sequencial Remessa\", R.NUMERO_REMESSA \"Número Remessa\",",
+    "       R.DATA \"Data Remessa\",",
+    "       NVL((SELECT COUNT(1) FROM VELTA_FIN.INSTRUCAO_TITULO I2",
+    "             INNER JOIN VELTA_FIN.TITULO_RECEBER T2",
+    "                ON T2.SEQUENCIAL_TITULO_RECEBER = I2.SEQUENCIAL_TITULO_RECEBER",
+    "             WHERE I2.SEQUENCIAL_REMESSA = R.SEQUENCIAL_REMESSA",
+    "               AND T2.DATA_BAIXA IS NULL",
+    "               AND T2.SEQUENCIAL_BORDERO IS NULL",
+    "               AND T2.CODIGO_EMPRESA_LOCAL = :codigo_empresa), 0) \"Títulos\"",
+    "  FROM VELTA_FIN.REMESSA R",
+    " INNER JOIN VELTA_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_REMESSA = R.SEQUENCIAL_REMESSA",
+    " INNER JOIN VELTA_FIN.INSTRUCAO_COBRANCA C ON C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA",
+    " INNER JOIN VELTA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER",
+    " WHERE " + registro("I", "R"),
+    "   AND I.SEQUENCIAL_BORDERO IS NULL",
+    "   AND NVL(T.SITUACAO_APROVACAO,'A')= 'A'",
+    "   AND T.DATA_BAIXA IS NULL",
+    "   AND T.SEQUENCIAL_BORDERO IS NULL",
+    "   AND T.CODIGO_EMPRESA_LOCAL = :codigo_empresa",
+    "   AND (:codigo_banco = 0 OR R.CODIGO_BANCO = :codigo_banco)",
+    " GROUP BY R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA",
+    " ORDER BY R.DATA DESC, R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA",
+};
+
+const std::vector<std::string> TF_Bordero_Detalhe::kAdicionaPorRemessa = adiciona(kTitulosDaRemessa);
+const std::vector<std::string> TF_Bordero_Detalhe::kForaPorRemessa = deOutros(kTitulosDaRemessa);

@@ -87,7 +87,8 @@ void ativa(std::initializer_list<QWidget*> controles, bool on) {
 
 TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner) {
     setObjectName(QStringLiteral("F_Bordero_Detalhe"));
-    if (auto* registro = dynamic_cast<TF_Bordero*>(AOwner)) {
+    registro_ = dynamic_cast<TF_Bordero*>(AOwner);
+    if (auto* registro = registro_) {
         DS_Bordero.setDataSet(&registro->Q_Bordero);
         DS_Titulo_Receber.setDataSet(&registro->Q_Titulo_Receber);
     }
@@ -117,6 +118,7 @@ TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner)
     resize(860, 600);
 
     LigaCabecalho();
+    LigaTitulos();
     FirstTabField = edtEmpresa;
     OnShow = [this](QObject* s) { FormShow(s); };
     new ui::LangLink(this, [this] { Traduz(); });
@@ -128,6 +130,8 @@ TF_Bordero_Detalhe::~TF_Bordero_Detalhe() = default;
 void TF_Bordero_Detalhe::PreparaDados() {
     Q_Total.setName("Q_Total");
     Q_Total.setSql(kTotal);
+    Q_Total.afterOpen = [](db::Query& q) { q.field("VALOR_TOTAL").setDisplayFormat("#,###,###,##0.00"); };
+    DS_Total.setDataSet(&Q_Total);
     Q_ParametroFinanceiro.setName("Q_ParametroFinanceiro");
     Q_ParametroFinanceiro.setSql(kParametroFinanceiro);
     Q_ValidaConta.setName("Q_ValidaConta");
@@ -257,24 +261,6 @@ void TF_Bordero_Detalhe::MontaNegociacoes() {
     RadioButton3->OnClick = [this](QObject*) { RadioButton3Click(); };
     edtBanco->OnExit = [this](QObject*) { edtBancoExit(); };
     DBEdit7->OnExit = [this](QObject*) { DBEdit7Exit(); };
-}
-
-void TF_Bordero_Detalhe::MontaTitulos() {
-    auto* layout = new QVBoxLayout(tbsTitulos);
-    grdTitulos = controle<ui::TDBGrid>("grdTitulos");
-    grdTitulos->setDataSource(&DS_Titulo_Receber);
-    grdTitulos->setReadOnly(true);
-    grdTitulos->model()->setColumns({{"SEQUENCIAL_TITULO_RECEBER", QStringLiteral("Chave")},
-                                     {"NUMERO_TITULO", QStringLiteral("Título")},
-                                     {"CODIGO_EMPRESA", QStringLiteral("Emp.")},
-                                     {"DATA_VENCIMENTO", QStringLiteral("Vencimento")},
-                                     {"VALOR", QStringLiteral("Valor")},
-                                     {"DESCRICAO_TITULO", QStringLiteral("Sacado")},
-                                     {"NUMERO_REMESSA", QStringLiteral("Remessa Registro")},
-                                     {"ANTECIPACAO_DIAS_UTEIS", QStringLiteral("Dias Antecipação")},
-                                     {"VALOR_JUROS", QStringLiteral("Juros")}});
-    grdTitulos->setListStyle({70, 100, 50, 90, 100, 220, 110, 110, 90});
-    layout->addWidget(grdTitulos);
 }
 
 void TF_Bordero_Detalhe::MontaLiberacao() {
@@ -466,9 +452,15 @@ void TF_Bordero_Detalhe::FormShow(QObject* Sender) {
     edtBancoExit();
     DBEdit7Exit();
     edtEmpresaExit();
+    edtTitulo->clear();
+    Atualiza_Total();
     PageControl1->setActivePage(tbsNegociacoes);
     plano_contas_unificado = static_cast<int>(LeConfiguracao("plano_contas_unificado").asInt());
+    grdTitulos->model()->setTitle(kColunaEmpenho, plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                                                               : QStringLiteral("Empenho"));
+    rgpOpcao->setItemIndex(opTitulo);
     Atualiza_Controles();
+    rgpOpcaoPropertiesChange();
     vOldConta = bordero ? bordero->field("NUMERO_CONTA").asFloat() : 0;
     vOldContaMovimento = bordero ? bordero->field("NUMERO_CONTA_MOVIMENTO").asFloat() : 0;
 }

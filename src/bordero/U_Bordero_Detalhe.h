@@ -12,11 +12,17 @@
 #include "ui/DataSource.h"
 
 class QGroupBox;
+class TF_Bordero;
 
 namespace ui {
 class TDBEdit;
 class TDBGrid;
 class TDBText;
+class TButton;
+class TEdit;
+class TcxRadioGroup;
+class TMenuItem;
+class TPopupMenu;
 class TcxDBDateEdit;
 class TLabel;
 class TPageControl;
@@ -38,6 +44,19 @@ public:
     static const std::vector<std::string> kCamposFormula;
     static const std::vector<std::string> kConta;
     static constexpr const char* kGeraMovimento = "VELTA_FIN.PKG_BORDERO.GERA_MOVIMENTO_BANCARIO";
+    // The titles tab: lookups, the number search, and the attach statements.
+    static const std::vector<std::string> kPesquisaTitulosFactoring;
+    static const std::vector<std::string> kPesquisaTitulosBanco;
+    static const std::vector<std::string> kTituloPorNumeroFactoring;
+    static const std::vector<std::string> kTituloPorNumeroBanco;
+    static const std::vector<std::string> kTitulosDoNumero;
+    static const std::vector<std::string> kAdicionaTitulo;
+    static const std::vector<std::string> kPesquisaInstrucoes;
+    static const std::vector<std::string> kAdicionaPorInstrucao;
+    static const std::vector<std::string> kForaPorInstrucao;  // titles of the instruction other borderos hold
+    static const std::vector<std::string> kPesquisaRemessas;
+    static const std::vector<std::string> kAdicionaPorRemessa;
+    static const std::vector<std::string> kForaPorRemessa;
 
     // Non-visual components.
     db::Query Q_Total;
@@ -49,6 +68,7 @@ public:
     db::StoredProc SP_GeraMovimento;
     ui::DataSource DS_Bordero;  // the register's Q_Bordero, once MainTable is known
     ui::DataSource DS_Titulo_Receber;
+    ui::DataSource DS_Total;
 
     // Tool bar.
     ui::TSpeedButton* B_Liberacao;
@@ -101,8 +121,27 @@ public:
     ui::TDBEdit* edtCustoFac;
     ui::TDBText* txtValorLiquidoFactoring;
 
-    // "Títulos".
+    // "Títulos": the way titles are attached, its input, the grid and the check buttons.
+    ui::TcxRadioGroup* rgpOpcao;
+    ui::TLabel* lblTitulo;
+    ui::TEdit* edtTitulo;
+    ui::TSpeedButton* b_titulo;
+    ui::TLabel* lblRemessa;
+    ui::TEdit* edtRemessa;
+    ui::TSpeedButton* b_remessa;
+    ui::TLabel* lblInstrucao;
+    ui::TEdit* edtInstrucao;
+    ui::TSpeedButton* b_instrucao;
+    ui::TButton* b_adiciona;
+    ui::TButton* b_exclui;
+    ui::TPopupMenu* PopupMenu3;
+    ui::TMenuItem* Adiciona2;
     ui::TDBGrid* grdTitulos;
+    ui::TSpeedButton* b_SelecionarTodos;
+    ui::TSpeedButton* b_DesmarcarTodos;
+    ui::TSpeedButton* b_InverterSelecao;
+    ui::TLabel* lblLegenda;
+    ui::TDBText* txtTotal;
 
     // "Liberação Crédito".
     ui::TDBEdit* edtBancoMovimento;
@@ -164,6 +203,31 @@ public:
     void DBEdit7Exit();
     void edtHistoricoExit();
 
+    // The titles tab.
+    enum Opcao { opTitulo = 0, opRemessa = 1, opInstrucao = 2 };
+    // Columns of the titles grid.
+    static constexpr int kColunaSelecao = 0;
+    static constexpr int kColunaChave = 4;
+    static constexpr int kColunaEmpenho = 7;
+    void rgpOpcaoPropertiesChange();
+    void b_tituloClick();
+    void b_remessaClick();
+    void b_instrucaoClick();
+    void edtInstrucaoExit();
+    // Attaches the titles the chosen input designates; detaches the checked ones.
+    void b_adicionaClick();
+    void b_excluiClick();
+    // False when the attach stopped before its closing steps (a refusal, told to the user).
+    bool Adiciona();
+    // False when a remittance generated from the bordero stopped the walk at a title.
+    bool Exclui_Titulos();
+    // 1 checks, 0 unchecks, 2 inverts every title the grid shows.
+    void Marca_Titulos(int modo);
+    void PageControl1Change();
+
+    // Gross, fees, interest and net of the bordero.
+    void Atualiza_Total();
+
     // Saves this bordero and starts a new one on the same form.
     void B_NovoClick(QObject* Sender) override;
 
@@ -181,10 +245,21 @@ private:
     void MontaCabecalho(QWidget* area);
     void MontaNegociacoes();
     void MontaTitulos();
+    void LigaTitulos();
+    // The attach ways; false when the attach stopped before its closing steps.
+    bool AdicionaPorNumero();
+    bool AdicionaPorRemessa();
+    void AdicionaPorInstrucao();
+    void ReabreTitulos();
+    // The keys of the titles as the grid shows them, in its order.
+    std::vector<db::Value> ChavesDaGrade() const;
+    long long Empresa() const;
+    long long Chave() const;
     void MontaLiberacao();
     // Points the entity groups' amount controls at the real fields (bank or factoring in use).
     void LigaValores(bool banco);
     bool Editando() const;
+    TF_Bordero* registro_ = nullptr;  // the register that owns this form
 };
 
 // The detail form of the register; nullptr while there is no register.

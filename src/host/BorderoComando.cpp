@@ -8,6 +8,7 @@
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_DadosParaJSON.h"
 #include "db/Abort.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 
@@ -95,16 +96,24 @@ private:
 BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
     BorderoTabela t{titulo, {}, {}, {}};
     const ui::DatasetModel* m = grade.model();
+    std::vector<int> vistas;  // the columns a user sees
     for (int c = 0; c < m->columnCount(); ++c)
+        if (!grade.isColumnHidden(c))
+            vistas.push_back(c);
+    for (int c : vistas)
         t.colunas.push_back(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
     for (int r = 0; r < m->rowCount(); ++r) {
         std::vector<std::string> linha;
-        for (int c = 0; c < m->columnCount(); ++c)
-            linha.push_back(m->data(m->index(r, c), Qt::DisplayRole).toString().toStdString());
+        for (int c : vistas) {
+            const QModelIndex i = m->index(r, c);
+            const QVariant marca = m->data(i, Qt::CheckStateRole);
+            linha.push_back(marca.isValid() ? (marca.toInt() == Qt::Checked ? "1" : "0")
+                                            : m->data(i, Qt::DisplayRole).toString().toStdString());
+        }
         t.linhas.push_back(std::move(linha));
     }
     std::vector<std::string> campos;
-    for (int c = 0; c < m->columnCount(); ++c)
+    for (int c : vistas)
         campos.push_back(m->columnField(c));
     const db::Query* q = m->dataset();
     t.json = q && q->active() ? TDeDadosParaJSON::DoDataset(*q, campos).TextoLista(*q) : ArrayJSON({});
@@ -238,6 +247,110 @@ void exclui(const BorderoPedido& p, BorderoResposta& r) {
         r.estado = 1;  // the user said No
 }
 
+// The choice among several titles of one number picks --key when given; without it, or when the key
+// is not offered, the choice is cancelled as a user's Cancel.
+class EscolhaDoTitulo {
+public:
+    explicit EscolhaDoTitulo(std::optional<std::string> chave) : antes_(std::move(F_PesquisaGlobal5->RoteiroModal)) {
+        TF_PesquisaGlobal5& p = *F_PesquisaGlobal5;
+        p.RoteiroModal = [&p, chave = std::move(chave)] {
+            if (chave && p.Query.active() && p.Query.findField("Chave") &&
+                p.Query.locate("Chave", db::Value(*chave)))
+                p.setModalResult(ui::mrOk);
+        };
+    }
+    ~EscolhaDoTitulo() { F_PesquisaGlobal5->RoteiroModal = std::move(antes_); }
+    EscolhaDoTitulo(const EscolhaDoTitulo&) = delete;
+    EscolhaDoTitulo& operator=(const EscolhaDoTitulo&) = delete;
+
+private:
+    std::function<void()> antes_;
+};
+
+// The bordero's titles as the titles tab lists them, with the bordero's totals.
+void titulosETotais(TF_Bordero_Detalhe& d, const db::Query& m, BorderoResposta& r) {
+    r.tabelas.push_back(daGrade(*d.grdTitulos, "Títulos"));
+    r.tabelas.push_back(daLinha(m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_LIQUIDO"}));
+}
+
+void anexa(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id", "title", "instruction", "remittance", "key"});
+    const long long id = chave(p);
+    const auto titulo = opcao(p, "title"), instrucao = opcao(p, "instruction"), remessa = opcao(p, "remittance");
+    if (!!titulo + !!instrucao + !!remessa != 1)
+        throw std::invalid_argument("informe uma de --title NÚMERO, --instruction N ou --remittance N");
+    if (opcao(p, "key") && !titulo)
+        throw std::invalid_argument("--key só vale com --title");
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    const EscolhaDoTitulo escolha(opcao(p, "key"));
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        // The entry a user of this bordero would use, the text typed into it.
+        ui::TEdit* entrada = d.edtTitulo;
+        if (titulo) {
+            d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opTitulo);
+        } else if (remessa) {
+            d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opRemessa);
+            entrada = d.edtRemessa;
+        } else {
+            d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opInstrucao);
+            entrada = d.edtInstrucao;
+        }
+        entrada->setText(QString::fromStdString(titulo ? *titulo : remessa ? *remessa : *instrucao));
+        if (instrucao) {
+            d.edtInstrucaoExit();
+            if (d.edtInstrucao->text().isEmpty()) {
+                r.estado = 1;  // not in the catalogue; the message was shown
+                return;
+            }
+        }
+        if (!d.Adiciona()) {
+            r.estado = 1;  // refused, nothing attached; the message was shown
+            return;
+        }
+        titulosETotais(d, m, r);
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
+void desanexa(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id", "title"});
+    const long long id = chave(p);
+    const auto titulo = opcao(p, "title");
+    if (!titulo)
+        throw std::invalid_argument("informe o título com --title NÚMERO");
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        db::Query& titulos = registro.form().Q_Titulo_Receber;
+        bool achou = false;
+        for (titulos.first(); !titulos.eof(); titulos.next()) {
+            if (titulos.field("NUMERO_TITULO").asString() != *titulo)
+                continue;
+            titulos.edit();
+            titulos.field("SELECAO").setAsInteger(1);
+            titulos.post();
+            achou = true;
+        }
+        if (!achou)
+            throw std::runtime_error("O título " + *titulo + " não está no borderô " + std::to_string(id) + ".");
+        if (!d.Exclui_Titulos())
+            r.estado = 1;
+        m.edit();
+        m.post();
+        m.applyUpdates();
+        m.commitUpdates();
+        titulosETotais(d, m, r);
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
 }  // namespace
 
 void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoResposta& Resposta) {
@@ -251,6 +364,10 @@ void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoR
             novo(Pedido, Resposta);
         else if (Pedido.verbo == "delete")
             exclui(Pedido, Resposta);
+        else if (Pedido.verbo == "attach")
+            anexa(Pedido, Resposta);
+        else if (Pedido.verbo == "detach")
+            desanexa(Pedido, Resposta);
         else
             throw std::invalid_argument("operação de borderô desconhecida: " + Pedido.verbo);
     } catch (const db::Abort&) {

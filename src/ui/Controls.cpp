@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QGridLayout>
 #include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -159,6 +162,26 @@ bool leavesWindowOnly(const QFocusEvent* e) {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void TEdit::keyPressEvent(QKeyEvent* e) {
+    if (OnKeyDown) {
+        int key = e->key();
+        bool handled = false;
+        guard([&] {
+            OnKeyDown(this, key);
+            handled = key == 0;
+        }, this)();
+        if (handled)
+            return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (OnExit && !leavesWindowOnly(e))
+        guard([this] { OnExit(this); }, this)();
+}
+
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 TDBEdit::TDBEdit(QWidget* parent) : DataAwareWidget(parent) {
@@ -299,7 +322,7 @@ TSpeedButton::TSpeedButton(const QString& caption, QWidget* parent) : QToolButto
 TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
 }
 
 void TRadioGroup::setItems(const QStringList& items) {
@@ -307,7 +330,6 @@ void TRadioGroup::setItems(const QStringList& items) {
         delete b;
     for (const QString& text : items) {
         auto* b = new QRadioButton(text, this);
-        layout()->addWidget(b);
         connect(b, &QRadioButton::clicked, this,
                 guard(
                     [this] {
@@ -315,6 +337,30 @@ void TRadioGroup::setItems(const QStringList& items) {
                             OnClick(this);
                     },
                     this));
+        connect(b, &QRadioButton::toggled, this,
+                guard(
+                    [this](bool on) {
+                        if (on && OnChange)
+                            OnChange(this);
+                    },
+                    this));
+    }
+    dispoe();
+}
+
+void TRadioGroup::setColumns(int columns) {
+    columns_ = std::max(1, columns);
+    dispoe();
+}
+
+void TRadioGroup::dispoe() {
+    auto* grade = static_cast<QGridLayout*>(layout());
+    const auto buttons = findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    const int rows = static_cast<int>((buttons.size() + columns_ - 1) / columns_);
+    for (int i = 0; i < buttons.size(); ++i) {
+        grade->removeWidget(buttons[i]);
+        // Down each column first, as the items read in order.
+        grade->addWidget(buttons[i], i % std::max(1, rows), i / std::max(1, rows));
     }
 }
 
@@ -333,6 +379,76 @@ void TRadioGroup::setItemIndex(int i) {
 }
 
 // ---- grid
+
+namespace {
+
+// Two lines of captions: a column's band over the column's own caption. A band's caption is drawn
+// across all its visible columns, each section painting its share.
+class CabecalhoComFaixas : public QHeaderView {
+public:
+    explicit CabecalhoComFaixas(TDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
+        s.setHeight(s.height() * 2);
+        return s;
+    }
+
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override {
+        const int meio = rect.height() / 2;
+        p->save();
+        QHeaderView::paintSection(p, QRect(rect.left(), rect.top() + meio, rect.width(), rect.height() - meio),
+                                  logicalIndex);
+        p->restore();
+        int primeira = logicalIndex, ultima = logicalIndex;
+        const QString faixa = grid_->bandCaption(logicalIndex);
+        while (primeira > 0 && grid_->bandCaption(primeira - 1) == faixa)
+            --primeira;
+        while (ultima + 1 < count() && grid_->bandCaption(ultima + 1) == faixa)
+            ++ultima;
+        int esquerda = rect.left(), direita = rect.right();
+        for (int c = primeira; c <= ultima; ++c) {
+            if (isSectionHidden(c))
+                continue;
+            esquerda = std::min(esquerda, sectionViewportPosition(c));
+            direita = std::max(direita, sectionViewportPosition(c) + sectionSize(c) - 1);
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(QPoint(esquerda, rect.top()), QPoint(direita, rect.top() + meio - 1));
+        opt.section = logicalIndex;
+        opt.text = faixa;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        p->save();
+        p->setClipRect(QRect(rect.left(), rect.top(), rect.width(), meio));
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->restore();
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
+}  // namespace
+
+void TDBGrid::setBands(std::vector<Band> bands) {
+    bands_ = std::move(bands);
+    if (!dynamic_cast<CabecalhoComFaixas*>(horizontalHeader()))
+        setHorizontalHeader(new CabecalhoComFaixas(this));
+    horizontalHeader()->viewport()->update();
+}
+
+QString TDBGrid::bandCaption(int column) const {
+    for (const Band& b : bands_)
+        if (column >= b.first && column < b.first + b.count)
+            return b.caption;
+    return {};
+}
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
     setModel(model_);

@@ -151,9 +151,17 @@ protected:
     FieldLink link_;
 };
 
+// A plain edit. OnKeyDown sees a key first (setting it to 0 swallows it); OnExit runs when the focus
+// leaves it for another control of the window.
 class TEdit : public QLineEdit, public TCustomEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    std::function<void(QObject* Sender, int& Key)> OnKeyDown;
+    TNotifyEvent OnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 class TMemo : public QPlainTextEdit, public TCustomEdit {
@@ -303,14 +311,22 @@ public:
     explicit TCheckBox(const QString& caption = {}, QWidget* parent = nullptr);
 };
 
-// A framed group of choices; ItemIndex -1 when none is chosen. Its buttons are its own parts.
+// A framed group of choices; ItemIndex -1 when none is chosen. Its buttons are its own parts, laid
+// out in Columns columns. OnClick runs on a user's click; OnChange whenever the choice changes, by
+// the user or by setItemIndex.
 class TRadioGroup : public QGroupBox, public TControl {
 public:
     explicit TRadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
     void setItems(const QStringList& items);
+    void setColumns(int columns);
     int itemIndex() const;
     void setItemIndex(int i);
     TNotifyEvent OnClick;
+    TNotifyEvent OnChange;
+
+private:
+    void dispoe();
+    int columns_ = 1;
 };
 
 class TcxRadioGroup : public TRadioGroup {
@@ -335,11 +351,21 @@ public:
     // A read-only list: whole rows selected, alternating colours, one line a row, the last column
     // stretched, the given widths from the first column on.
     void setListStyle(std::initializer_list<int> widths);
+    // Captions over runs of columns, drawn above the columns' own captions.
+    struct Band {
+        QString caption;
+        int first;
+        int count;
+    };
+    void setBands(std::vector<Band> bands);
+    // The band caption over a column; empty when none.
+    QString bandCaption(int column) const;
 
 private:
     DataSource* source_ = nullptr;
     DatasetModel* model_;
     bool readOnly_ = false;
+    std::vector<Band> bands_;
 };
 
 // A menu item: a QAction with the platform's name; Click() runs OnClick as a user's click would.

@@ -77,6 +77,29 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
                                                    : QString();
 }
 
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const std::vector<Column>& cols = shown();
+    if (index.isValid() && index.column() < static_cast<int>(cols.size())) {
+        const Column& c = cols[static_cast<std::size_t>(index.column())];
+        if (c.check && c.editable)
+            f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    db::Query* q = dataset();
+    if (role != Qt::CheckStateRole || !q || !q->active() || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    db::Field& f = q->field(columnField(index.column()));
+    q->setRecNo(index.row() + 1);
+    q->edit();
+    f.setAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
+    q->post();
+    return true;
+}
+
 int DatasetModel::currentRow() const {
     db::Query* q = dataset();
     return q && q->active() && !q->isEmpty() ? q->recNo() - 1 : -1;

@@ -30,6 +30,8 @@ public:
         Qt::Alignment alignment = {};
         // A check box, checked when the value reads "1", instead of the text.
         bool check = false;
+        // The user may tick the check box: the row is edited, the field set to 1 or 0, and posted.
+        bool editable = false;
     };
 
     // The text colour of a row (a data rule: inactive rows in red, say); none keeps the view's.
@@ -49,6 +51,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The field a column shows; empty outside the columns.
     std::string columnField(int column) const;
