@@ -430,11 +430,13 @@ void TF_Bordero_Detalhe::Atualiza_Controles() {
         HabilitaControles(tbsTitulos, aberto ? 1 : 0);
         HabilitaControles(tbsLiberacaoCredito, aberto ? 1 : 0);
         grdTitulos->setEnabled(aberto);
+        rgpOpcao->setEnabled(aberto);
         B_Liberacao->setText(aberto ? QStringLiteral("Liberação Crédito") : QStringLiteral("Desfazer Liberação"));
         return;
     }
     HabilitaControles(tbsTitulos, 1);
     grdTitulos->setEnabled(true);
+    rgpOpcao->setEnabled(true);
 }
 
 void TF_Bordero_Detalhe::FormShow(QObject* Sender) {

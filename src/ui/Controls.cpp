@@ -61,7 +61,8 @@ void setTabStop(QWidget* w, bool on) {
 
 std::vector<QWidget*> childControls(QWidget* container) {
     std::vector<QWidget*> out;
-    if (!container || dynamic_cast<TControl*>(container))
+    // A control is one thing to enable or lock, except a page, which holds controls.
+    if (!container || (dynamic_cast<TControl*>(container) && !dynamic_cast<TTabSheet*>(container)))
         return out;
     for (QObject* child : container->children()) {
         auto* w = qobject_cast<QWidget*>(child);

@@ -24,7 +24,7 @@ protected:
 
     void openSession(const std::string& user) {
         database.reset();
-        conn = server::SqliteConnection::open(":memory:", user);
+        conn = server::SqliteConnection::open(path, user);
         server::createSchema(*conn);
         database = std::make_unique<db::Database>("Data_Base");
         database->bindHandle(conn.get());
@@ -36,6 +36,8 @@ protected:
     }
     long long count(const std::string& table) { return scalar("SELECT COUNT(1) FROM " + table).asInt(); }
 
+    // Where the database lives; a file when another process must reach it.
+    std::string path = ":memory:";
     std::unique_ptr<server::SqliteConnection> conn;
     std::unique_ptr<db::Database> database;
 };

@@ -1,0 +1,471 @@
+// The titles tab of the bordero detail: attaching by number, remittance and instruction, detaching,
+// the check marks, the control states, and two sessions racing for one title.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "bordero/BorderoFixture.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "ui/Controls.h"
+#include "ui/DatasetModel.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+using ui::MsgIcon;
+
+const QString kInexistente = QStringLiteral("Título inexistente ou título já foi baixado !");
+const QString kRemessaGerada =
+    QStringLiteral("Atenção!\r\rFoi gerada uma Remessa a partir desse Borderô!\rRemessa: 7\r"
+                   "Data: 11/12/2026 14:30:00\rBanco: 237-BRADESCO\r\rPara prosseguir exclua a remessa.");
+
+// Besides the register's rows: bank bordero 52 (bank 237, account 1, product 1) and factoring bordero
+// 54, both of company 1 and without titles; bank bordero 53 of bank 341. Remittance 8 (bank 237)
+// registered titles 10, 16 (not approved), 17 (company 2) and 18 (by the bank's own code 1);
+// remittance 9 (bank 341) registered 19; remittance 10 only the settled 14. Instruction 5 (protest)
+// names 11, 15 (in bordero 51) and 17. Titles 12 and 13 share the number 502.
+class TitulosTest : public testsupport::BorderoTest {
+protected:
+    void SetUp() override {
+        BorderoTest::SetUp();
+        const auto titulo = [](int chave, const char* numero, int empresa, const char* extra = "",
+                               const char* valores = "") {
+            return "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+                   "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR" +
+                   std::string(extra) + ") VALUES (" + std::to_string(chave) + ", '" + numero + "', " +
+                   std::to_string(empresa) + ", " + std::to_string(empresa) +
+                   ", 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), TO_DATE('15/01/2027','DD/MM/YYYY'), " +
+                   std::to_string(100 * chave) + valores + ")";
+        };
+        const auto instrucao = [](int chave, int titulo, int codigo, const char* remessa) {
+            return "INSERT INTO VELTA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+                   "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_REMESSA, DATA_CRIACAO) VALUES (" +
+                   std::to_string(chave) + ", " + std::to_string(titulo) + ", " + std::to_string(codigo) + ", " +
+                   remessa + ", TO_DATE('10/12/2026','DD/MM/YYYY'))";
+        };
+        for (const std::string& sql : {
+                 std::string("INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
+                             "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_PRODUTO_FINANCEIRO, DATA) VALUES (52, 1, 1, "
+                             "237, 1, 1, TO_DATE('15/12/2026','DD/MM/YYYY'))"),
+                 std::string("INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
+                             "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA) VALUES (53, 1, 1, 341, 2, "
+                             "TO_DATE('15/12/2026','DD/MM/YYYY'))"),
+                 std::string("INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
+                             "CODIGO_FACTORING, DATA) VALUES (54, 1, 1, 1, TO_DATE('15/12/2026','DD/MM/YYYY'))"),
+                 std::string("INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, "
+                             "CODIGO_EMPRESA) VALUES (8, 1501, TO_DATE('12/12/2026','DD/MM/YYYY'), 237, 1)"),
+                 std::string("INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, "
+                             "CODIGO_EMPRESA) VALUES (9, 88, TO_DATE('13/12/2026','DD/MM/YYYY'), 341, 1)"),
+                 std::string("INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, "
+                             "CODIGO_EMPRESA) VALUES (10, 1502, TO_DATE('14/12/2026','DD/MM/YYYY'), 237, 1)"),
+                 std::string("INSERT INTO VELTA_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO) "
+                             "VALUES (5, 'Protesto')"),
+                 std::string("INSERT INTO VELTA_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO) "
+                             "VALUES (6, 'Entrada de titulo')"),
+                 std::string("INSERT INTO VELTA_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+                             "CODIGO_INSTRUCAO) VALUES (237, 6, 1)"),
+                 titulo(10, "500", 1), titulo(11, "501", 1), titulo(12, "502", 1), titulo(13, "502", 1),
+                 titulo(14, "503", 1, ", DATA_BAIXA", ", TO_DATE('10/12/2026','DD/MM/YYYY')"),
+                 titulo(15, "504", 1, ", SEQUENCIAL_BORDERO", ", 51"),
+                 titulo(16, "505", 1, ", SITUACAO_APROVACAO", ", 'P'"), titulo(17, "506", 2), titulo(18, "507", 1),
+                 titulo(19, "508", 1),
+                 instrucao(10, 10, 1, "8"), instrucao(11, 16, 1, "8"), instrucao(12, 17, 1, "8"),
+                 instrucao(13, 18, 6, "8"), instrucao(14, 19, 1, "9"), instrucao(15, 14, 1, "10"),
+                 instrucao(16, 11, 5, "NULL"), instrucao(17, 15, 5, "NULL"), instrucao(18, 17, 5, "NULL"),
+             })
+            exec(sql);
+    }
+
+public:
+    // Opens the bordero in the detail, runs the script on it, then closes it without saving more.
+    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&)>& roteiro) {
+        form->EscolheEmpresa(0);
+        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(bordero)));
+        TF_Bordero_Detalhe& d = detalhe();
+        d.RoteiroModal = [&] {
+            roteiro(d);
+            d.Cancela();
+        };
+        form->B_AlteraClick();
+    }
+
+    // The bordero's title keys, in order, comma-separated.
+    std::string titulosDe(std::int64_t bordero) {
+        db::Query q;
+        q.setSql({"SELECT SEQUENCIAL_TITULO_RECEBER FROM VELTA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = :B "
+                  "ORDER BY 1"});
+        q.param("B").setAsInteger(bordero);
+        q.open();
+        std::string chaves;
+        for (; !q.eof(); q.next())
+            chaves += (chaves.empty() ? "" : ",") + q.fieldAt(0).asString();
+        return chaves;
+    }
+
+    // The search dialog picks the row with the key in its column (none: Cancel); how many times it opened.
+    void escolhe(int coluna, std::int64_t chave) {
+        abertos = 0;
+        pesquisa5->RoteiroModal = [this, coluna, chave] {
+            ++abertos;
+            if (chave && pesquisa5->Query.locate(pesquisa5->Query.fieldAt(coluna).name(), db::Value(chave)))
+                pesquisa5->setModalResult(ui::mrOk);
+        };
+    }
+    int abertos = 0;
+
+    // What a lookup offers: the column's values, comma-separated.
+    std::string oferecidos(int coluna) {
+        std::string v;
+        for (pesquisa5->Query.first(); !pesquisa5->Query.eof(); pesquisa5->Query.next())
+            v += (v.empty() ? "" : ",") + pesquisa5->Query.fieldAt(coluna).asString();
+        return v;
+    }
+};
+
+void digita(ui::TEdit* e, const char* texto) {
+    e->setFocus();
+    e->clear();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+}
+
+TEST_F(TitulosTest, AttachByNumber) {
+    struct Caso {
+        const char* nome;
+        std::int64_t bordero;
+        std::function<void(TitulosTest&, TF_Bordero_Detalhe&)> entrada;
+        std::int64_t escolha;  // of the choice among titles of one number; 0: cancelled
+        QString mensagem;      // empty: none
+        MsgIcon icone;
+        const char* depois;  // the bordero's titles
+    } casos[] = {
+        {"factoring: a free approved title", 54, [](auto&, auto& d) { digita(d.edtTitulo, "501"); }, 0, {},
+         MsgIcon::Error, "11"},
+        {"picked in the lookup", 54,
+         [](TitulosTest& t, TF_Bordero_Detalhe& d) {
+             t.escolhe(2, 13);
+             d.b_titulo->click();
+         },
+         0, {}, MsgIcon::Error, "13"},
+        {"picked in the lookup, then a character typed", 54,
+         [](TitulosTest& t, TF_Bordero_Detalhe& d) {
+             t.escolhe(2, 12);
+             d.b_titulo->click();
+             QTest::keyClick(d.edtTitulo, Qt::Key_Backspace);
+             QTest::keyClicks(d.edtTitulo, QStringLiteral("1"));
+         },
+         0, {}, MsgIcon::Error, "11"},
+        {"two titles with one number, the choice cancelled", 54, [](auto&, auto& d) { digita(d.edtTitulo, "502"); },
+         0, QStringLiteral("Operação cancelada! É necessário informar um título"), MsgIcon::Error, ""},
+        {"two titles with one number, one chosen", 54, [](auto&, auto& d) { digita(d.edtTitulo, "502"); }, 13, {},
+         MsgIcon::Error, "13"},
+        {"settled", 54, [](auto&, auto& d) { digita(d.edtTitulo, "503"); }, 0, kInexistente, MsgIcon::Error, ""},
+        {"in another bordero", 54, [](auto&, auto& d) { digita(d.edtTitulo, "504"); }, 0, kInexistente,
+         MsgIcon::Error, ""},
+        {"of another company", 54, [](auto&, auto& d) { digita(d.edtTitulo, "506"); }, 0, kInexistente,
+         MsgIcon::Error, ""},
+        {"not approved", 54, [](auto&, auto& d) { digita(d.edtTitulo, "505"); }, 0,
+         QStringLiteral("Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"),
+         MsgIcon::Error, ""},
+        {"bank: registered through a remittance", 52, [](auto&, auto& d) { digita(d.edtTitulo, "500"); }, 0, {},
+         MsgIcon::Error, "10"},
+        {"bank: no registration remittance", 52, [](auto&, auto& d) { digita(d.edtTitulo, "501"); }, 0,
+         kInexistente, MsgIcon::Error, ""},
+        {"bank: a remittance was generated from the bordero", 50,
+         [](auto&, auto& d) { digita(d.edtTitulo, "500"); }, 0, kRemessaGerada, MsgIcon::Warning, "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        ui::ScriptedDialogs dialogs;
+        if (!c.mensagem.isEmpty())
+            dialogs.expect(c.mensagem, c.icone);
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) {
+            c.entrada(*this, d);
+            escolhe(2, c.escolha);
+            d.b_adiciona->click();
+        });
+        EXPECT_EQ(titulosDe(c.bordero), c.depois);
+        EXPECT_EQ(dialogs.pending(), QString());
+        EXPECT_EQ(dialogs.shown().size(), c.mensagem.isEmpty() ? 0 : 1) << dialogs.shown().join(" | ").toStdString();
+    }
+}
+
+TEST_F(TitulosTest, DetachStopsAtATitleARemittanceWasGeneratedFor) {
+    // Bordero 50: title 1 ("100-1") had a remittance generated from the bordero; 20 and 21 around it.
+    exec("UPDATE VELTA_FIN.TITULO_RECEBER SET NUMERO_TITULO = '099' WHERE SEQUENCIAL_TITULO_RECEBER = 10");
+    exec("UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 50 WHERE SEQUENCIAL_TITULO_RECEBER IN (10, 18)");
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kRemessaGerada, MsgIcon::Warning);
+    std::string grade;
+    naTela(50, [&](TF_Bordero_Detalhe& d) {
+        for (std::int64_t chave : {10, 1, 18})
+            EXPECT_TRUE(d.DS_Titulo_Receber.dataSet()->locate("SEQUENCIAL_TITULO_RECEBER", db::Value(chave)));
+        d.Marca_Titulos(1);
+        d.b_exclui->click();
+        const ui::DatasetModel& m = *d.grdTitulos->model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            grade += m.data(m.index(r, TF_Bordero_Detalhe::kColunaChave)).toString().toStdString() + ";";
+    });
+    EXPECT_EQ(titulosDe(50), "1,18");
+    EXPECT_EQ(grade, "10;1;18;");  // the list is not reloaded after the stop
+    EXPECT_EQ(dialogs.pending(), QString());
+
+    // Unchecked titles stay; a free bordero detaches what is checked.
+    naTela(51, [&](TF_Bordero_Detalhe& d) {
+        d.b_exclui->click();
+    });
+    EXPECT_EQ(titulosDe(51), "15");
+    naTela(51, [&](TF_Bordero_Detalhe& d) {
+        d.Marca_Titulos(1);
+        d.b_exclui->click();
+        EXPECT_EQ(d.grdTitulos->model()->rowCount(), 0);
+    });
+    EXPECT_EQ(titulosDe(51), "");
+}
+
+TEST_F(TitulosTest, CheckMarksFollowTheButtonsAndStayOffTheDatabase) {
+    exec("UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 54 WHERE SEQUENCIAL_TITULO_RECEBER IN (11, 12, 13)");
+    naTela(54, [&](TF_Bordero_Detalhe& d) {
+        const ui::DatasetModel& m = *d.grdTitulos->model();
+        auto marcas = [&] {
+            std::string v;
+            for (int r = 0; r < m.rowCount(); ++r)
+                v += m.data(m.index(r, TF_Bordero_Detalhe::kColunaSelecao), Qt::CheckStateRole).toInt() == Qt::Checked
+                         ? '1'
+                         : '0';
+            return v;
+        };
+        // A click in the check column ticks one title.
+        ASSERT_TRUE(d.grdTitulos->model()->setData(m.index(1, TF_Bordero_Detalhe::kColunaSelecao), Qt::Checked,
+                                                   Qt::CheckStateRole));
+        EXPECT_EQ(marcas(), "010");
+        d.b_InverterSelecao->click();
+        EXPECT_EQ(marcas(), "101");
+        d.b_InverterSelecao->click();
+        EXPECT_EQ(marcas(), "010");
+        d.b_SelecionarTodos->click();
+        EXPECT_EQ(marcas(), "111");
+        d.b_DesmarcarTodos->click();
+        EXPECT_EQ(marcas(), "000");
+        // Only the check column takes a click.
+        EXPECT_FALSE(d.grdTitulos->model()->setData(m.index(1, TF_Bordero_Detalhe::kColunaChave), Qt::Checked,
+                                                    Qt::CheckStateRole));
+    });
+    EXPECT_EQ(titulosDe(54), "11,12,13");
+}
+
+TEST_F(TitulosTest, AttachByRemittance) {
+    struct Caso {
+        const char* nome;
+        std::int64_t bordero;
+        const char* remessa;
+        QString mensagem;
+        const char* depois;
+    } casos[] = {
+        // 16 is not approved and 17 belongs to company 2; 18 is registered by the bank's own code.
+        {"approved titles of the bordero's company only", 52, "8", {}, "10,18"},
+        {"typed by hand into a factoring bordero", 54, " 8", {}, "10,18"},
+        {"only settled titles: nothing, no message", 52, "10", {}, ""},
+        {"no such remittance", 52, "77", QStringLiteral("Remessa inexistente ou os títulos já foram baixados !"), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        ui::ScriptedDialogs dialogs;
+        if (!c.mensagem.isEmpty())
+            dialogs.expect(c.mensagem, MsgIcon::Error);
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) {
+            d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opRemessa);
+            digita(d.edtRemessa, c.remessa);
+            d.b_adiciona->click();
+        });
+        EXPECT_EQ(titulosDe(c.bordero), c.depois);
+        EXPECT_EQ(dialogs.pending(), QString());
+    }
+
+    // Not a whole number: the conversion's error, nothing attached.
+    naTela(52, [&](TF_Bordero_Detalhe& d) {
+        d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opRemessa);
+        d.edtRemessa->setText(QStringLiteral("8a"));
+        EXPECT_THROW(d.Adiciona(), db::DatabaseError);
+    });
+    EXPECT_EQ(titulosDe(52), "");
+}
+
+TEST_F(TitulosTest, TheRemittanceLookupKeepsToTheBorderosBankAndCompany) {
+    exec("INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, CODIGO_EMPRESA) "
+         "VALUES (11, 1503, TO_DATE('14/12/2026','DD/MM/YYYY'), 237, 2)");
+    exec("INSERT INTO VELTA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+         "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_REMESSA, DATA_CRIACAO) VALUES (30, 17, 1, 11, SYSDATE)");
+    struct Caso {
+        const char* nome;
+        std::int64_t bordero;
+        const char* remessas;  // as offered, newest first
+        const char* titulos;   // the count shown for each
+    } casos[] = {
+        // Remittance 8's count leaves out title 17, of company 2.
+        {"bank 237", 52, "8", "3"},
+        {"bank 341", 53, "9", "1"},
+        {"no bank: every bank", 54, "9,8", "1,3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string remessas, titulos;
+        pesquisa5->RoteiroModal = [&] {
+            remessas = oferecidos(0);
+            titulos = oferecidos(3);
+            if (pesquisa5->Query.locate("Sequencial Remessa", db::Value(std::int64_t{8})))
+                pesquisa5->setModalResult(ui::mrOk);
+        };
+        std::string escolhida;
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) {
+            QTest::keyClick(d.edtRemessa, Qt::Key_F3);
+            escolhida = d.edtRemessa->text().toStdString();
+        });
+        EXPECT_EQ(remessas, c.remessas);
+        EXPECT_EQ(titulos, c.titulos);
+        EXPECT_EQ(escolhida, std::string(c.remessas).find('8') == std::string::npos ? "" : "8");
+    }
+}
+
+TEST_F(TitulosTest, AttachByInstructionTakesTheFreeTitlesOfTheCompanyAndTellsTheRest) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("1 título já está em outro borderô e não foi incluído."), MsgIcon::Warning)
+        .expect(QStringLiteral("Instrução não encontrada. Por favor, verifique!"), MsgIcon::Error);
+    naTela(54, [&](TF_Bordero_Detalhe& d) {
+        d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opInstrucao);
+        digita(d.edtInstrucao, "5");
+        d.b_adiciona->click();
+        EXPECT_EQ(d.edtInstrucao->text(), QString());
+        // An unknown code is cleared on leaving the edit.
+        digita(d.edtInstrucao, "99");
+        d.edtInstrucaoExit();
+        EXPECT_EQ(d.edtInstrucao->text(), QString());
+    });
+    EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's
+    EXPECT_EQ(titulosDe(51), "15");
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+TEST_F(TitulosTest, TheTitleLookupOffersWhatTheBorderoMayTake) {
+    struct Caso {
+        const char* nome;
+        std::int64_t bordero;
+        const char* chaves;
+    } casos[] = {
+        {"factoring: open, approved, free titles of the company", 54, "10,11,12,13,18,19"},
+        {"bank: registered by a remittance of the company", 52, "10,19"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string chaves;
+        pesquisa5->RoteiroModal = [&] {
+            std::vector<std::int64_t> v;
+            for (pesquisa5->Query.first(); !pesquisa5->Query.eof(); pesquisa5->Query.next())
+                v.push_back(pesquisa5->Query.field("Chave").asInteger());
+            std::sort(v.begin(), v.end());
+            for (auto k : v)
+                chaves += (chaves.empty() ? "" : ",") + std::to_string(k);
+        };
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) { QTest::keyClick(d.edtTitulo, Qt::Key_F3); });
+        EXPECT_EQ(chaves, c.chaves);
+    }
+}
+
+TEST_F(TitulosTest, ControlStates) {
+    struct Caso {
+        const char* nome;
+        std::int64_t bordero;
+        const char* preparo;  // SQL run first, or nullptr
+        const char* estado;
+    } casos[] = {
+        {"bank, no titles", 52, nullptr,
+         "entidade=1 banco=1 conta=1 produto=1 factoring=0 taxaFac=0 juros=1 empresa=rw numBanco=1 grade=1 opcao=1 "
+         "entrada=rw botao=Liberação Crédito"},
+        {"bank, with titles", 52, "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 52 WHERE SEQUENCIAL_TITULO_RECEBER = 10",
+         "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=1 empresa=ro numBanco=0 grade=1 opcao=1 "
+         "entrada=rw botao=Liberação Crédito"},
+        {"factoring, no titles", 54, nullptr,
+         "entidade=1 banco=0 conta=0 produto=0 factoring=1 taxaFac=1 juros=0 empresa=rw numBanco=1 grade=1 opcao=1 "
+         "entrada=rw botao=Liberação Crédito"},
+        {"factoring, with titles", 54, "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 54 WHERE SEQUENCIAL_TITULO_RECEBER = 11",
+         "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=0 empresa=ro numBanco=0 grade=1 opcao=1 "
+         "entrada=rw botao=Liberação Crédito"},
+        {"bank, released", 52, "UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 52",
+         "entidade=1 banco=1 conta=1 produto=1 factoring=0 taxaFac=0 juros=1 empresa=rw numBanco=1 grade=0 opcao=0 "
+         "entrada=ro botao=Desfazer Liberação"},
+        {"factoring with titles, released", 54,
+         "UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 54; "
+         "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 54 WHERE SEQUENCIAL_TITULO_RECEBER = 11",
+         "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=0 empresa=ro numBanco=0 grade=0 opcao=0 "
+         "entrada=ro botao=Desfazer Liberação"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        if (c.preparo)
+            for (const QString& sql : QString::fromUtf8(c.preparo).split(QStringLiteral("; ")))
+                exec(sql.toStdString());
+        std::string estado;
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) {
+            auto on = [](const QWidget* w) { return w->isEnabled() ? "1" : "0"; };
+            estado = std::string("entidade=") + on(d.RadioButton2) + " banco=" + on(d.edtBanco) +
+                     " conta=" + on(d.edtContaCorrente) + " produto=" + on(d.NumEditProdutoFinanceiro) +
+                     " factoring=" + on(d.DBEdit7) + " taxaFac=" + on(d.edtTaxaFac) + " juros=" + on(d.edtJuros) +
+                     " empresa=" + (d.edtEmpresa->isReadOnly() ? "ro" : "rw") + " numBanco=" +
+                     on(d.edtNumBorderoBanco) + " grade=" + on(d.grdTitulos) + " opcao=" + on(d.rgpOpcao) +
+                     " entrada=" + (d.edtTitulo->isReadOnly() ? "ro" : "rw") +
+                     " botao=" + d.B_Liberacao->text().toStdString();
+        });
+        EXPECT_EQ(estado, c.estado);
+    }
+}
+
+// Another session, in another process, takes the title this one picked while its form was open: the
+// attach here finds it taken and moves nothing.
+class CorridaTest : public TitulosTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("corrida.db")).toStdString();
+        TitulosTest::SetUp();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CorridaTest, TwoSessionsAttachOneTitle) {
+    ui::ScriptedDialogs dialogs;
+    dialogs.expect(kInexistente, MsgIcon::Error);
+    QString saida;
+    int estado = -1;
+    naTela(54, [&](TF_Bordero_Detalhe& d) {
+        escolhe(2, 11);
+        d.b_titulo->click();
+        ASSERT_EQ(d.edtTitulo->text(), QStringLiteral("501"));
+        QProcess outro;
+        outro.setProcessChannelMode(QProcess::MergedChannels);
+        outro.start(QStringLiteral(VELTA_HOST_PATH),
+                    {QStringLiteral("bordero"), QStringLiteral("attach"), QStringLiteral("--db"),
+                     QString::fromStdString(path), QStringLiteral("--id"), QStringLiteral("51"),
+                     QStringLiteral("--title"), QStringLiteral("501")});
+        outro.waitForFinished(60000);
+        saida = QString::fromUtf8(outro.readAll());
+        estado = outro.exitCode();
+        d.b_adiciona->click();
+    });
+    EXPECT_EQ(estado, 0) << saida.toStdString();
+    EXPECT_EQ(titulosDe(51), "11,15");
+    EXPECT_EQ(titulosDe(54), "");
+    EXPECT_EQ(dialogs.pending(), QString());
+}
+
+}  // namespace
