@@ -1,6 +1,7 @@
 // The interest workbook of a bordero: one sheet whose named cells in column B hold a title's values
 // and whose RESULTADO_FORMULA cell holds the product's formula; recalculated per title and written
-// as an .xlsx file for inspection. No widgets: the detail form drives it.
+// as an .xlsx file for inspection. No widgets: the detail form drives it, per title Prepara_Planilha,
+// Preenche_Planilha and Recalcula, then Grava once with the last title.
 #pragma once
 
 #include <optional>
@@ -85,10 +86,10 @@ public:
     // "Sheet1!$B$2" for a name; empty when it is not defined.
     std::string referencia(std::string_view nome) const;
 
+private:
     // Sources of a formula's names that are not a cell.
     static constexpr int kVazia = -1, kSemNome = -2, kRefInvalida = -3;
 
-private:
     int defineCelula(int linha, int coluna);
     void defineFormula(Celula& c, std::string_view texto);
     void liga(Celula& c);
