@@ -1,5 +1,7 @@
 // The CDI interest formula evaluated for 10,000 titles (values differing per title) through a parsed
-// and bound formula, next to a plain C++ loop computing the same expression over the same values.
+// and bound formula, next to a plain C++ loop computing the same expression over the same values; and
+// the detail form's per-title round through the interest workbook (prepare, fill from the title's
+// fields, recalculate), next to the bound formula.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "bordero/Formula.h"
+#include "bordero/PlanilhaJuros.h"
 
 namespace {
 
@@ -63,6 +66,35 @@ void BM_LacoCpp(benchmark::State& state) {
 }
 BENCHMARK(BM_LacoCpp)->Unit(benchmark::kMicrosecond);
 
+// The workbook as the form drives it: the titles' values as the dataset holds them, with two fields
+// that are not variables, the variables read from the view per title.
+void BM_PlanilhaJuros(benchmark::State& state) {
+    const std::vector<double>& t = titulos();
+    std::vector<std::string> nomes = {"SEQUENCIAL_TITULO_RECEBER", "DATA_VENCIMENTO"};
+    nomes.insert(nomes.end(), kColunas.begin(), kColunas.end());
+    std::vector<db::Value> valores(nomes.size());
+    std::vector<bordero::CampoTitulo> campos;
+    for (std::size_t i = 0; i < nomes.size(); ++i)
+        campos.push_back({nomes[i], &valores[i]});
+    bordero::PlanilhaJuros planilha;
+    for (auto _ : state) {
+        double soma = 0;
+        for (int i = 0; i < kTitulos; ++i) {
+            valores[0].setInt(i);
+            valores[1].setDateTime(db::DateTime{46000.0 + i % 90});
+            for (int c = 0; c < NCol; ++c)
+                valores[std::size_t(c) + 2].setDouble(t[std::size_t(i * NCol + c)]);
+            planilha.Prepara_Planilha(kColunas);
+            if (planilha.Preenche_Planilha(campos, kFormula))
+                state.SkipWithError("fórmula inválida");
+            soma += planilha.Recalcula();
+        }
+        benchmark::DoNotOptimize(soma);
+    }
+    state.SetItemsProcessed(state.iterations() * kTitulos);
+}
+BENCHMARK(BM_PlanilhaJuros)->Unit(benchmark::kMicrosecond);
+
 // Wall and CPU seconds of each run; on a shared machine the CPU figure is the steadier one.
 class Registro : public benchmark::ConsoleReporter {
 public:
@@ -103,5 +135,10 @@ int main(int argc, char** argv) {
             "formula, 10,000 titles", formula * 1e3, formulaCpu * 1e3, "plain C++ loop, 10,000 titles",
             laco * 1e3, lacoCpu * 1e3, formula / laco, formulaCpu / lacoCpu,
             formula / laco <= 3 && formulaCpu / lacoCpu <= 3 ? "met" : "NOT MET");
+    auto [planilha, planilhaCpu] = registro.segundos["BM_PlanilhaJuros"];
+    if (planilha > 0 && formula > 0 && formulaCpu > 0)
+        std::printf("%-32s %8.3f ms (CPU %.3f ms), ratio to the bound formula %.2fx (CPU %.2fx)\n",
+                    "workbook per title, 10,000", planilha * 1e3, planilhaCpu * 1e3, planilha / formula,
+                    planilhaCpu / formulaCpu);
     return diferentes == 0 ? 0 : 1;
 }

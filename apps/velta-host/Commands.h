@@ -14,6 +14,9 @@ namespace host {
 // Jobs that need no window system.
 int runInit(const Options& o);
 int runSql(const Options& o);
+// Evaluates formulaArgs[0] over the NAME=VALUE that follow and prints its value; a formula that does
+// not parse throws (status 1), a wrong NAME=VALUE is a UsageError.
+int runFormula(const Options& o);
 
 // Jobs that need a QApplication (the host's forms are widgets); run with message boxes on stderr.
 int runBatches(const Options& o);

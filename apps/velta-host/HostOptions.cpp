@@ -45,6 +45,14 @@ const char* const kUsage =
     "                                          CAMINHO para a conta corrente CONTA (o\n"
     "                                          SEQUENCIAL_CONTA_CORRENTE) e lista os cheques\n"
     "                                          confirmados; um arquivo recusado não grava nada\n"
+    "  formula \"FÓRMULA\" [NOME=VALOR ...]      calcula uma fórmula de planilha como a dos juros do\n"
+    "                                          borderô (sintaxe em inglês: ROUND, IF, vírgula entre\n"
+    "                                          argumentos) e mostra o valor como a planilha o mostra,\n"
+    "                                          ou o valor de erro (#DIV/0!, #NAME?); VALOR é um número\n"
+    "                                          com ponto decimal, TRUE, FALSE ou \"texto\". Não usa\n"
+    "                                          banco de dados. Fórmula inválida: a mensagem vai para a\n"
+    "                                          saída de erros, estado 1. Com --json: {\"valor\": ...},\n"
+    "                                          e \"erro\" quando o valor é de erro\n"
     "  bordero list --db ARQUIVO [--all]        lista os borderôs da empresa da sessão (--company; com\n"
     "                                          --all, de todas), separados por tabulação, como o\n"
     "                                          cadastro de borderôs os mostra\n"
@@ -84,7 +92,7 @@ const char* const kUsage =
     "                      enviar um lote com cheques com problema\n"
     "  --json              sql, batches, verificar, retorno e bordero: as linhas num documento JSON\n"
     "                      (uma lista de objetos com os nomes das colunas; veja o README) em vez\n"
-    "                      de texto separado por tabulação\n"
+    "                      de texto separado por tabulação; formula: o valor num objeto JSON\n"
     "  --screenshot PASTA  gui: grava imagens das telas em PASTA e sai\n"
     "  --help              esta ajuda\n"
     "\n"
@@ -121,7 +129,8 @@ bool borderoFlag(const std::string& nome) {
 }
 
 bool knownCommand(const std::string& c) {
-    for (const char* k : {"gui", "tour", "init", "sql", "batches", "verificar", "remessa", "retorno", "bordero"})
+    for (const char* k : {"gui", "tour", "init", "sql", "batches", "verificar", "remessa", "retorno", "bordero",
+                          "formula"})
         if (c == k)
             return true;
     return false;
@@ -140,7 +149,9 @@ Options parseOptions(int argc, char** argv) {
                 throw UsageError("falta o valor de " + a);
             return args[++i];
         };
-        if (o.command == "bordero" && a.rfind("--", 0) == 0 && !sessionOption(a)) {
+        if (o.command == "formula" && a.rfind("--", 0) != 0 && a != "-h") {
+            o.formulaArgs.push_back(a);  // "-2^2" is a formula, not an option
+        } else if (o.command == "bordero" && a.rfind("--", 0) == 0 && !sessionOption(a)) {
             // The bordero operation's own options; the plug-in checks them per verb.
             const std::string nome = a.substr(2);
             o.borderoOptions.emplace_back(nome, borderoFlag(nome) ? std::string() : value());
@@ -198,7 +209,7 @@ Options parseOptions(int argc, char** argv) {
     if (o.command.empty() || o.command == "gui" || o.command == "tour") {
         if (o.dbPath.empty())
             o.dbPath = "var/velta.db";
-    } else if (o.dbPath.empty()) {
+    } else if (o.dbPath.empty() && o.command != "formula") {
         throw UsageError("informe o banco de dados com --db ARQUIVO");
     }
     if (o.command == "sql" && o.statement.empty())

@@ -25,6 +25,7 @@ struct Options {
     std::string order;          // batches: the ordering, as the filter dialog's list ("COL desc,...")
     std::string verb;  // bordero: list, show, new, delete
     std::vector<std::pair<std::string, std::string>> borderoOptions;  // bordero: name (no dashes), value
+    std::vector<std::string> formulaArgs;  // formula: the formula, then NAME=VALUE
     std::string user = "VELTA";
     long long batch = 0;    // remessa, verificar; 0 when not given
     long long account = 0;  // retorno: SEQUENCIAL_CONTA_CORRENTE; 0 when not given

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const bool gui = command == "gui";
     if (o.json && (gui || command == "tour" || command == "init" || command == "remessa")) {
         std::cerr << "velta-host: --json vale para os comandos que listam linhas (sql, batches, verificar, "
-                     "retorno, bordero), não para "
+                     "retorno, bordero) e para formula, não para "
                   << command << "\nVeja velta-host --help.\n";
         return 2;
     }
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
             return host::runInit(o);
         if (command == "sql")
             return host::runSql(o);
+        if (command == "formula")
+            return host::runFormula(o);
 
         // The host's forms are widgets even when nobody sees them: command-line jobs draw offscreen.
         if ((!gui || !display) && !std::getenv("QT_QPA_PLATFORM"))

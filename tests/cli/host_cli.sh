@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Drives velta-host as a script would: a demo database, the batch lists, the checks' verification, a
-# remittance and a return through the plug-in, the bordero register's list, show, new and delete, the
-# refusals (with their Portuguese messages and exit status) and the headless tour.
+# Drives velta-host as a script would: a formula evaluated, a demo database, the batch lists, the
+# checks' verification, a remittance and a return through the plug-in, the bordero register's list,
+# show, new and delete, the refusals (with their Portuguese messages and exit status) and the
+# headless tour.
 # Usage: host_cli.sh PATH/TO/velta-host
 set -u
 host=$1
@@ -33,6 +34,41 @@ run 2 remessa --db "$db" --batch 3 --out "$work/X.REM" --json
 grep -q -- '--json vale para os comandos que listam linhas' "$work/err" || fail "remessa aceitou --json"
 run nonzero batches --db "$db"
 grep -q 'O banco de dados não existe' "$work/err" || fail "banco ausente sem mensagem"
+
+# formula needs no database (none exists yet): the value as the spreadsheet shows it, an error value
+# with status 0, a formula that does not parse with status 1, a wrong argument with status 2.
+formula_is() {
+    local expected=$1
+    shift
+    run 0 formula "$@"
+    [ "$(cat "$work/out")" = "$expected" ] || fail "formula $* deu $(cat "$work/out"), esperava $expected"
+}
+formula_is 4 "-2^2"
+formula_is -4 "0-2^2"
+formula_is 2000.5 "valor*2" VALOR=1000.25
+formula_is '#DIV/0!' "1/X" X=0
+formula_is '#NAME?' "VALOR*2"
+formula_is 'a"bc' 'A&"c"' 'a="a""b"'
+formula_is TRUE "IF(S,X>1)" S=TRUE X=1.5
+formula_is 186.35 "ROUND(VALOR*((1+VALOR_CDI/100*PERCENTUAL_CDI/100)^(DIAS/252)-1),2)" \
+    VALOR=10000 VALOR_CDI=10.65 PERCENTUAL_CDI=110 DIAS=42
+run 0 formula --json "1/0"
+[ "$(json 'd')" = "{'valor': None, 'erro': '#DIV/0!'}" ] || fail "formula --json de um erro"
+run 0 formula "X*2" X=2.5 --json
+[ "$(json 'd')" = "{'valor': 5}" ] || fail "formula --json de um número"
+run 1 formula "1+*2"
+grep -q 'Fórmula inválida na posição 3: operando esperado' "$work/err" && [ ! -s "$work/out" ] ||
+    fail "formula inválida sem mensagem ou com saída"
+while IFS='|' read -r pattern args; do
+    # shellcheck disable=SC2086
+    run 2 formula $args
+    grep -q -- "$pattern" "$work/err" || fail "formula $args sem \"$pattern\""
+done <<'EOF'
+informe a fórmula|
+esperado NOME=VALOR: X|X*2 X
+valor inválido para X|X*2 X=1,5
+EOF
+[ ! -e "$db" ] || fail "formula criou o banco de dados"
 
 run 0 init --db "$db" --demo
 run 0 batches --db "$db"
