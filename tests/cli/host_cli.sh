@@ -206,7 +206,8 @@ run 0 bordero list --db "$bdb" --json
 run 0 bordero show --db "$bdb" --id 1
 [ "$(grep '^# ' "$work/out" | paste -sd,)" = "# Borderô,# Títulos,# Totais" ] || fail "bordero show: seções"
 [ "$(section Borderô | cut -f1-4)" = $'1\t1\t10/12/2026\tBanco' ] || fail "bordero show: cabeçalho do borderô 1"
-[ "$(section Títulos | cut -f1 | paste -sd,)" = 1,2,3,4,5,26 ] || fail "bordero show: os 6 títulos do borderô 1"
+# The titles as the tab lists them: the check column, then remittance, kind, number and key.
+[ "$(section Títulos | cut -f5 | paste -sd,)" = 1,2,3,4,5,26 ] || fail "bordero show: os 6 títulos do borderô 1"
 [ "$(section Totais)" = $'17.806,25\t6' ] || fail "bordero show: totais"
 # Another company's bordero is found among every company's.
 run 0 bordero show --db "$bdb" --id 5
@@ -240,6 +241,29 @@ run 1 bordero new --db "$bdb" --bank 237 --account 3 --product 2 --portfolio 1 -
 grep -q 'Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!' "$work/err" ||
     fail "conta de outro banco sem mensagem"
 [ "$(borderos)" = "$before" ] || fail "bordero recusado foi gravado"
+
+# Titles in and out of factoring bordero 2 (titles 6-9), as the titles tab takes them: by number;
+# two titles share 077700-1, so the choice needs --key; 050027-1 is not approved; a remittance key
+# must be a whole number. Bordero 3's titles 10 and 11 went in a remittance generated from it.
+keys() { section Títulos | cut -f5 | paste -sd,; }
+while IFS='|' read -r status options message expected; do
+    # shellcheck disable=SC2086
+    run "$status" bordero $options --db "$bdb" </dev/null
+    [ -z "$message" ] || grep -qF "$message" "$work/err" || fail "bordero $options sem \"$message\""
+    [ -z "$expected" ] || [ "$(keys)" = "$expected" ] || fail "bordero $options: títulos $(keys), esperava $expected"
+done <<'EOF'
+0|attach --id 2 --title 050025-1||6,7,8,9,25
+1|attach --id 2 --title 077700-1|Operação cancelada! É necessário informar um título|
+0|attach --id 2 --title 077700-1 --key 24||6,7,8,9,25,24
+1|attach --id 2 --title 050027-1|Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!|
+1|attach --id 2 --title 050001-1|Título inexistente ou título já foi baixado !|
+1|attach --id 2 --remittance 12a|'12a' não é um valor inteiro válido|
+2|attach --id 2|informe uma de --title NÚMERO, --instruction N ou --remittance N|
+0|detach --id 2 --title 050025-1||6,7,8,9,24
+1|detach --id 3 --title 050011-1|Foi gerada uma Remessa a partir desse Borderô!|10,11,12,13
+EOF
+[ "$(borderos "WHERE SEQUENCIAL_BORDERO = 2 AND VALOR_BRUTO = (SELECT SUM(VALOR) FROM VELTA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = 2)")" = 1 ] ||
+    fail "bordero 2: valor bruto não acompanhou os títulos"
 
 # Deletion: the remittance generated from bordero 3 locks it even with --yes; without --yes the
 # confirmation is answered No, with it Yes.
