@@ -207,6 +207,16 @@ int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath
                         return;
                     try {
                         save(detalhe, folder, QStringLiteral("bordero-detalhe.png"));
+                        // Its other pages, as a user turns to them.
+                        if (auto* paginas = detalhe->findChild<QTabWidget*>(QStringLiteral("PageControl1"))) {
+                            const QString nomes[] = {QString(), QStringLiteral("bordero-detalhe-titulos.png"),
+                                                     QStringLiteral("bordero-detalhe-liberacao.png")};
+                            for (int i = 1; i < paginas->count() && i < 3; ++i) {
+                                paginas->setCurrentIndex(i);
+                                settle(200);
+                                save(detalhe, folder, nomes[i]);
+                            }
+                        }
                     } catch (const std::exception& e) {
                         std::cerr << "velta-host: " << e.what() << "\n";
                     }

@@ -130,7 +130,7 @@ TF_Bordero_Detalhe::~TF_Bordero_Detalhe() = default;
 void TF_Bordero_Detalhe::PreparaDados() {
     Q_Total.setName("Q_Total");
     Q_Total.setSql(kTotal);
-    Q_Total.afterOpen = [](db::Query& q) { q.field("VALOR_TOTAL").setDisplayFormat("#,###,###,##0.00"); };
+    Q_Total.declareField("VALOR_TOTAL").setDisplayFormat("#,###,###,##0.00");
     DS_Total.setDataSet(&Q_Total);
     Q_ParametroFinanceiro.setName("Q_ParametroFinanceiro");
     Q_ParametroFinanceiro.setSql(kParametroFinanceiro);

@@ -1,6 +1,8 @@
 // The detail's titles tab: how titles are attached (by number, remittance or collection instruction),
 // detached and checked, and the grid that lists them.
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <memory>
@@ -134,7 +136,13 @@ void TF_Bordero_Detalhe::MontaTitulos() {
                                      {"USUARIO_RETORNO_CARTEIRA", QStringLiteral("Usuário")},
                                      {"DATA_RETORNO_CARTEIRA", QStringLiteral("Data")},
                                      {"RETORNADO_CARTEIRA_COBRANCA", QStringLiteral("RETORNADO_CARTEIRA_COBRANCA")}});
-    grdTitulos->setListStyle({24, 70, 36, 90, 60, 60, 200, 90, 90, 40, 90, 90, 70, 80, 90, 90, 90});
+    grdTitulos->setListStyle({24, 70, 36, 80, 50, 55, 200, 100, 80, 40, 80, 80, 70, 60, 80, 80, 80});
+    // Every caption readable in full.
+    const QFontMetrics medida(grdTitulos->horizontalHeader()->font());
+    for (int c = 1; c < grdTitulos->columnCount(); ++c)
+        grdTitulos->setColumnWidth(c, std::max(grdTitulos->columnWidth(c),
+                                               medida.horizontalAdvance(grdTitulos->model()->headerData(
+                                                   c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
     grdTitulos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTitulos->setColumnHidden(17, true);
     // Titles sent back to the collection portfolio are drawn in red.

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -458,8 +459,12 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
     connect(model_, &DatasetModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+        if (row < 0)
+            return;
+        // Following the dataset's row scrolls up and down, never sideways.
+        const int lado = horizontalScrollBar()->value();
+        setCurrentIndex(model_->index(row, std::max(0, currentIndex().column())));
+        horizontalScrollBar()->setValue(lado);
     });
     connect(this, &QTableView::clicked, this,
             guard(
