@@ -119,6 +119,7 @@ TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner)
 
     LigaCabecalho();
     LigaTitulos();
+    LigaTotais();
     FirstTabField = edtEmpresa;
     OnShow = [this](QObject* s) { FormShow(s); };
     new ui::LangLink(this, [this] { Traduz(); });
@@ -442,6 +443,7 @@ void TF_Bordero_Detalhe::Atualiza_Controles() {
 void TF_Bordero_Detalhe::FormShow(QObject* Sender) {
     FirstTabField = edtEmpresa;
     TF_DetailGrid2::FormShow(Sender);
+    ArquivoJuros = (PastaTemporaria() + QStringLiteral("calculos_juros_dd.xls")).toStdString();
     vMensagem = false;
     db::Query* bordero = DS_Bordero.dataSet();
     db::Query* titulos = DS_Titulo_Receber.dataSet();
@@ -465,6 +467,7 @@ void TF_Bordero_Detalhe::FormShow(QObject* Sender) {
     rgpOpcaoPropertiesChange();
     vOldConta = bordero ? bordero->field("NUMERO_CONTA").asFloat() : 0;
     vOldContaMovimento = bordero ? bordero->field("NUMERO_CONTA_MOVIMENTO").asFloat() : 0;
+    NumEditProdutoFinanceiroExit();
 }
 
 void TF_Bordero_Detalhe::AplicaConta(const db::Value& chave, bool movimento) {

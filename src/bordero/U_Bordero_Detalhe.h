@@ -3,9 +3,11 @@
 // credit release tab, and the queries the register's rules and the tabs share.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bordero/PlanilhaJuros.h"
 #include "db/Query.h"
 #include "db/StoredProc.h"
 #include "framework/C_DetailGrid2.h"
@@ -225,8 +227,30 @@ public:
     void Marca_Titulos(int modo);
     void PageControl1Change();
 
-    // Gross, fees, interest and net of the bordero.
+    // Gross, fees, interest and net of the bordero. Throws db::Abort after the warning about a
+    // product whose formula is not marked valid: the action that ran it stops too.
     void Atualiza_Total();
+    // A bank bordero without a product takes the one valid on its date, with its charges.
+    void Atualiza_ProdutoFinanceiro();
+    // The product: its lookup, the check of a typed one, and clearing it.
+    bool Valida_DadosProduto();
+    void BtnBuscaProdutoFinanceiroClick();
+    void NumEditProdutoFinanceiroExit();
+    void Limpa_ProdutoFinanceiro();
+    // Exit handlers of the date and the amounts.
+    void DBDateEdit1Exit();
+    void edtValorBrutoExit();
+    void edtJurosExit();
+    void edtTarifaExit();
+    void edtRecompraExit();
+    void edtOutrasTaxasExit();
+    void edtTaxaFacExit();
+    void edtCustoFacExit();
+    static const std::vector<std::string> kPesquisaProdutos;  // the lookup, before its conditions
+
+    // The interest workbook and its file (the user's temporary folder).
+    std::unique_ptr<bordero::PlanilhaJuros> XLS;
+    std::string ArquivoJuros;
 
     // Saves this bordero and starts a new one on the same form.
     void B_NovoClick(QObject* Sender) override;
@@ -246,6 +270,7 @@ private:
     void MontaNegociacoes();
     void MontaTitulos();
     void LigaTitulos();
+    void LigaTotais();
     // The attach ways; false when the attach stopped before its closing steps.
     bool AdicionaPorNumero();
     bool AdicionaPorRemessa();

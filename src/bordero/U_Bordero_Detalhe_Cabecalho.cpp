@@ -142,6 +142,8 @@ void TF_Bordero_Detalhe::edtCarteiraFacExit() {
 
 void TF_Bordero_Detalhe::edtBancoExit() {
     lblBanco->setText(descricao(DS_Bordero.dataSet()->field("CODIGO_BANCO"), "VELTA_FIN.Banco", "Nome", "Codigo_Banco"));
+    Atualiza_ProdutoFinanceiro();
+    Atualiza_Total();
     PesquisarConta = true;
 }
 

@@ -351,6 +351,38 @@ void desanexa(const BorderoPedido& p, BorderoResposta& r) {
     registro.form().B_AlteraClick();
 }
 
+// Recomputes the bordero's money as its screen does on opening, and saves it.
+void totais(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id"});
+    const long long id = chave(p);
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        d.Atualiza_Total();
+        d.Grava();
+        db::Query& t = registro.form().Q_Titulo_Receber;
+        BorderoTabela juros = daLinha(t, "Juros", {"SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "VALOR", "DATA_BAIXA",
+                                                   "ANTECIPACAO_DIAS_UTEIS", "VALOR_CDI", "VALOR_JUROS"});
+        juros.linhas.clear();
+        std::vector<std::string> objetos;
+        for (t.first(); !t.eof(); t.next()) {
+            BorderoTabela linha = daLinha(t, "", {"SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "VALOR", "DATA_BAIXA",
+                                                  "ANTECIPACAO_DIAS_UTEIS", "VALOR_CDI", "VALOR_JUROS"});
+            juros.linhas.push_back(linha.linhas[0]);
+            objetos.push_back(linha.json.substr(1, linha.json.size() - 2));
+        }
+        juros.json = ArrayJSON(objetos);
+        r.tabelas.push_back(std::move(juros));
+        r.tabelas.push_back(daLinha(m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS",
+                                                  "RECOMPRA", "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO",
+                                                  "VALOR_LIQUIDO"}));
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
 }  // namespace
 
 void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoResposta& Resposta) {
@@ -368,6 +400,8 @@ void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoR
             anexa(Pedido, Resposta);
         else if (Pedido.verbo == "detach")
             desanexa(Pedido, Resposta);
+        else if (Pedido.verbo == "totals")
+            totais(Pedido, Resposta);
         else
             throw std::invalid_argument("operação de borderô desconhecida: " + Pedido.verbo);
     } catch (const db::Abort&) {
