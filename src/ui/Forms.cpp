@@ -23,8 +23,14 @@ TForm::~TForm() {
 int TForm::ShowModal() {
     modalResult_ = mrNone;
     if (RoteiroModal) {
-        if (OnShow)
-            OnShow(this);
+        // As on the screen, a show handler that aborts still leaves the form shown; other errors
+        // reach the script's caller.
+        if (OnShow) {
+            try {
+                OnShow(this);
+            } catch (const db::Abort&) {
+            }
+        }
         RoteiroModal();
         return modalResult_;
     }

@@ -265,6 +265,15 @@ EOF
 [ "$(borderos "WHERE SEQUENCIAL_BORDERO = 2 AND VALOR_BRUTO = (SELECT SUM(VALOR) FROM VELTA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_BORDERO = 2)")" = 1 ] ||
     fail "bordero 2: valor bruto não acompanhou os títulos"
 
+# The money of bordero 1 recomputed as its screen does and saved: interest per title from the
+# product's CDI formula (the settled title 26 gets none), fees 6 x 3,90 + 120,00 + 25,00 + 10,00.
+run 0 bordero totals --db "$bdb" --id 1
+[ "$(section Juros | cut -f1,7 | paste -sd' ')" = $'1\t97,08 2\t42,74 3\t337,29 4\t112,29 5\t51,93 26\t0,00' ] ||
+    fail "bordero totals: juros por título"
+[ "$(section Totais | cut -f2-4,9)" = $'17.806,25\t178,40\t641,34\t16.986,51' ] || fail "bordero totals: totais"
+[ "$(borderos "WHERE SEQUENCIAL_BORDERO = 1 AND ROUND(VALOR_LIQUIDO, 2) = 16986.51 AND ROUND(VALOR_JUROS, 2) = 641.34")" = 1 ] ||
+    fail "bordero totals não gravou"
+
 # Deletion: the remittance generated from bordero 3 locks it even with --yes; without --yes the
 # confirmation is answered No, with it Yes.
 run 1 bordero delete --db "$bdb" --id 3 --yes
