@@ -346,14 +346,16 @@ TEST(HabilitaControles, WalksContainersAndAcceptsDerivedKinds) {
     auto* panel = new ui::TPanel(&form);  // two children: walked
     auto* inner1 = new ui::TDBEdit(panel);
     auto* inner2 = new ui::TcxDBCalcEdit(panel);
+    auto* innerCombo = new ui::TDBComboBox(panel);
+    auto* innerDate = new ui::TcxDateEdit(panel);
     auto* lonely = new ui::TPanel(&form);  // one child: neither walked nor changed
     auto* alone = new ui::TEdit(lonely);
 
     HabilitaControles(&form, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, lookup}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, innerCombo, innerDate, lookup}) {
         EXPECT_TRUE(readOnlyOf(w)) << typeid(*w).name();
         EXPECT_TRUE(w->isEnabled()) << typeid(*w).name();
-        EXPECT_EQ(ui::controlColor(w), ui::clMenu());
+        EXPECT_EQ(ui::controlColor(w), ui::clMenu()) << typeid(*w).name();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{button, speed, check, radio})
         EXPECT_FALSE(w->isEnabled()) << typeid(*w).name();
@@ -362,9 +364,9 @@ TEST(HabilitaControles, WalksContainersAndAcceptsDerivedKinds) {
     EXPECT_TRUE(label->isEnabled());
 
     HabilitaControles(&form, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, lookup}) {
-        EXPECT_FALSE(readOnlyOf(w));
-        EXPECT_EQ(ui::controlColor(w), ui::clWhite());
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, innerCombo, innerDate, lookup}) {
+        EXPECT_FALSE(readOnlyOf(w)) << typeid(*w).name();
+        EXPECT_EQ(ui::controlColor(w), ui::clWhite()) << typeid(*w).name();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{button, speed, check, radio})
         EXPECT_TRUE(w->isEnabled());

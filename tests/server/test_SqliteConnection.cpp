@@ -149,6 +149,10 @@ TEST_F(Engine, OracleExpressionsGiveOraclesResults) {
         {"TO_NUMBER(' 7 ')", 7},
         // TO_CHAR of numbers
         {"TO_CHAR(1234.56, 'FM00000000000V00')", "0000000123456"},
+        {"TO_CHAR(1234.565, 'FM00000000000V00')", "0000000123457"},  // rounded, not cut
+        {"TO_CHAR(2.345, 'FM990.00')", "2.35"},
+        {"TO_CHAR(9.995, 'FM990.00')", "10.00"},
+        {"TO_CHAR(-2.345, 'FM990.00')", "-2.35"},  // half away from zero
         {"TO_CHAR(1, '09')", " 01"},
         {"TO_CHAR(-1, '09')", "-01"},
         {"TO_CHAR(1234.5, 'FM999G999G999D90')", "1,234.50"},
