@@ -42,9 +42,12 @@ protected:
 TEST_F(Rotinas, SessionReads) {
     EXPECT_EQ(EmpresaAtual(), db::Value(2));
     EXPECT_EQ(UsuarioAtual(), QStringLiteral("VELTA"));
-    const double agora = db::DateTime::now().days;
-    EXPECT_NEAR(DataHoraServidor().days, agora, 1.0 / 24 / 60);
-    EXPECT_NE(std::floor(DataHoraServidor().days), DataHoraServidor().days);  // keeps the time of day
+    // The server's clock with its time of day: between two readings of this machine's, to the second.
+    const double antes = db::DateTime::now().days;
+    const double servidor = DataHoraServidor().days;
+    const double depois = db::DateTime::now().days;
+    EXPECT_GE(servidor, antes - 1.0 / 86400);
+    EXPECT_LE(servidor, depois + 1.0 / 86400);
 }
 
 TEST_F(Rotinas, NomeEmpresa) {
@@ -56,7 +59,12 @@ TEST_F(Rotinas, NomeEmpresa) {
     database->unbind();
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-1), QStringLiteral("<Todas>"));
-    EXPECT_THROW(NomeEmpresa(1), std::exception);
+    try {
+        NomeEmpresa(1);
+        ADD_FAILURE() << "read a company without a database";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Não há como abrir uma conexão para o banco de dados 'Data_Base'");
+    }
 }
 
 TEST_F(Rotinas, BuscaValor) {
