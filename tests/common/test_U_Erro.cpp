@@ -9,6 +9,7 @@
 #include "db/DatabaseError.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "server/erp/Routines.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
@@ -54,6 +55,7 @@ protected:
     // Raises error from an event handler, as a click would; returns what the dialog showed.
     QString raise(const std::string& message, std::function<void()> whileShown = {}) {
         QString shown = QStringLiteral("<not shown>");
+        const testsupport::ModalEscape escape;  // a form the step missed fails the test instead of hanging it
         QTimer::singleShot(0, form, [&] {
             if (QApplication::activeModalWidget() == form) {
                 QApplication::setActiveWindow(form);
