@@ -75,10 +75,13 @@ TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
         const db::Value vencimento(db::DateTime{static_cast<double>(inicio + 30 + (i * 37) % 1500)});
         conn->exec(
             "INSERT INTO VELTA_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_CLIENTE, "
-            "CODIGO_CLIENTE_EMITENTE, NOME_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, "
-            "CODIGO_BARRA, VALOR, DATA, VENCIMENTO) VALUES (:1, 1, 10, 10, 'Delta', 341, 1500, '12345', :2, :3, "
+            "CODIGO_CLIENTE_EMITENTE, NOME_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, "
+            "NUMERO_CHEQUE, "
+            "CODIGO_BARRA, VALOR, DATA, VENCIMENTO) VALUES (:1, 1, 10, 10, 'Delta', 341, 1500, '12345', :2, "
+            ":3, "
             ":4, :5, :6)",
-            {db::Value(1000 + i), db::Value(i + 1), db::Value(kBarra1), db::Value(1.0 + i), emissao, vencimento});
+            {db::Value(1000 + i), db::Value(i + 1), db::Value(kBarra1), db::Value(1.0 + i), emissao,
+             vencimento});
         conn->exec(
             "INSERT INTO VELTA_FIN.CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
             "SEQUENCIAL_CHEQUE_PRE) VALUES (:1, 6, :2)",
@@ -89,7 +92,8 @@ TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
     std::map<std::string, std::pair<std::string, std::string>> datas;
     for (const auto& row : server::queryRows(
              *conn,
-             "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, TO_CHAR(C.DATA, 'YYYYMMDD'), TO_CHAR(C.VENCIMENTO, 'YYYYMMDD') "
+             "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, TO_CHAR(C.DATA, 'YYYYMMDD'), TO_CHAR(C.VENCIMENTO, "
+             "'YYYYMMDD') "
              "FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I JOIN VELTA_FIN.CHEQUE_PRE C "
              "ON C.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE WHERE I.ID_CUSTODIA_CHEQUE = 6"))
         datas[row[0].asString()] = {row[1].asString(), row[2].asString()};

@@ -195,14 +195,16 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
     };
     const Case cases[] = {
         {"silent abort", [](Form&) { throw db::Abort(); }, kAbort, {}},
-        {"export error", [](Form&) { throw std::runtime_error("falha na exportação"); }, "falha na exportação", {}},
+        {"export error",
+         [](Form&) { throw std::runtime_error("falha na exportação"); },
+         "falha na exportação",
+         {}},
         {"file name too long",
          [this](Form& f) {
              f.ArquivoRemessa = path("ABCDEFGHIJKLMNOPQR.REM");
              GravaRemessaCustodia(f);
          },
-         kAbort,
-         QStringLiteral("O nome do arquivo não pode exceder 21 caracteres")},
+         kAbort, QStringLiteral("O nome do arquivo não pode exceder 21 caracteres")},
         // The batch vanished meanwhile: taking it finds no row to update.
         {"save conflict",
          [](Form&) { FAIL() << "nothing is written"; },
@@ -215,8 +217,7 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
          ""},
         // Another screen sent it meanwhile: the stamp touches only a pending batch, so this one is refused
         // before any file is written.
-        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; },
-         kAbort,
+        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; }, kAbort,
          QStringLiteral("O lote 3 já foi enviado ao banco."),
          [this](RemessaForm&) {
              conn->exec(

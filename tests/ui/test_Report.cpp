@@ -59,8 +59,10 @@ void expectPagesRead(const QString& path, int pages, const QString& firstRow, co
             QRegularExpression(QStringLiteral("Página\\s+%1\\s+de\\s+%2").arg(i + 1).arg(pages))))
             << texto[i].toStdString();
     }
-    EXPECT_TRUE(texto.front().contains(QRegularExpression("\\b" + firstRow + "\\b"))) << firstRow.toStdString();
-    EXPECT_TRUE(texto[pages - 1].contains(QRegularExpression("\\b" + lastRow + "\\b"))) << lastRow.toStdString();
+    EXPECT_TRUE(texto.front().contains(QRegularExpression("\\b" + firstRow + "\\b")))
+        << firstRow.toStdString();
+    EXPECT_TRUE(texto[pages - 1].contains(QRegularExpression("\\b" + lastRow + "\\b")))
+        << lastRow.toStdString();
 }
 using ui::ReportPages;
 
