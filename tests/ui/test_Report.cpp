@@ -2,6 +2,7 @@
 // page), field display texts, system values, painting, and the PDF, printer and preview outputs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -342,7 +343,12 @@ TEST_F(ReportTest, HeaderAndFooterLeavingNoRoomForDetailsIsAnError) {
     q.close();
     addRows(1, 1);
     q.open();
-    EXPECT_THROW(report.layout(), std::runtime_error);
+    try {
+        report.layout();
+        ADD_FAILURE() << "laid out a page without room for a detail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O cabeçalho e o rodapé do relatório não deixam espaço para os detalhes");
+    }
 }
 
 TEST_F(ReportTest, PagesPaintRulesImagesAndBackgroundsWhereTheyArePlaced) {
@@ -375,7 +381,14 @@ TEST_F(ReportTest, PdfFileHoldsEveryPage) {
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 3) << "page objects";
 
-    EXPECT_THROW(report.writePdf(dir.filePath("nao/existe/relatorio.pdf")), std::runtime_error);
+    const QString semPasta = dir.filePath("nao/existe/relatorio.pdf");
+    try {
+        report.writePdf(semPasta);
+        ADD_FAILURE() << "wrote into a folder that does not exist";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo \"" +
+                                             QDir::toNativeSeparators(semPasta).toStdString() + "\"");
+    }
 }
 
 TEST_F(ReportTest, PrinterGetsThePagesOrAClearErrorWhenThereIsNone) {
