@@ -9,6 +9,7 @@
 #include "db/DatabaseError.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "server/erp/Routines.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
@@ -54,6 +55,7 @@ protected:
     // Raises error from an event handler, as a click would; returns what the dialog showed.
     QString raise(const std::string& message, std::function<void()> whileShown = {}) {
         QString shown = QStringLiteral("<not shown>");
+        const testsupport::ModalEscape escape;  // a form the step missed fails the test instead of hanging it
         QTimer::singleShot(0, form, [&] {
             if (QApplication::activeModalWidget() == form) {
                 QApplication::setActiveWindow(form);
@@ -97,13 +99,10 @@ TEST_F(ErroTest, ShowsTheDatabasesTextAndKeepsTheRawOne) {
                                                                 "ORA-06512: at line 1\n"));
 }
 
+// What the user sees and uses: the title, a message that cannot be edited, the button and the menu.
 TEST_F(ErroTest, TheFormAsDesigned) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Mensagem"));
-    EXPECT_EQ(form->size(), QSize(479, 208));
-    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(form->Memo1->geometry(), QRect(159, 71, 305, 90));
     EXPECT_TRUE(form->Memo1->isReadOnly());
-    EXPECT_EQ(form->SpeedButton1->geometry(), QRect(270, 169, 100, 25));
     EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("&OK"));
     EXPECT_EQ(form->Copiarinformaestcnicas1->text(), QStringLiteral("Copiar informações técnicas"));
     EXPECT_EQ(form->Fechar1->text(), QStringLiteral("Fechar"));

@@ -42,9 +42,12 @@ protected:
 TEST_F(Rotinas, SessionReads) {
     EXPECT_EQ(EmpresaAtual(), db::Value(2));
     EXPECT_EQ(UsuarioAtual(), QStringLiteral("VELTA"));
-    const double agora = db::DateTime::now().days;
-    EXPECT_NEAR(DataHoraServidor().days, agora, 1.0 / 24 / 60);
-    EXPECT_NE(std::floor(DataHoraServidor().days), DataHoraServidor().days);  // keeps the time of day
+    // The server's clock with its time of day: between two readings of this machine's, to the second.
+    const double antes = db::DateTime::now().days;
+    const double servidor = DataHoraServidor().days;
+    const double depois = db::DateTime::now().days;
+    EXPECT_GE(servidor, antes - 1.0 / 86400);
+    EXPECT_LE(servidor, depois + 1.0 / 86400);
 }
 
 TEST_F(Rotinas, NomeEmpresa) {
@@ -56,7 +59,12 @@ TEST_F(Rotinas, NomeEmpresa) {
     database->unbind();
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-1), QStringLiteral("<Todas>"));
-    EXPECT_THROW(NomeEmpresa(1), std::exception);
+    try {
+        NomeEmpresa(1);
+        ADD_FAILURE() << "read a company without a database";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Não há como abrir uma conexão para o banco de dados 'Data_Base'");
+    }
 }
 
 TEST_F(Rotinas, BuscaValor) {
@@ -346,14 +354,16 @@ TEST(HabilitaControles, WalksContainersAndAcceptsDerivedKinds) {
     auto* panel = new ui::TPanel(&form);  // two children: walked
     auto* inner1 = new ui::TDBEdit(panel);
     auto* inner2 = new ui::TcxDBCalcEdit(panel);
+    auto* innerCombo = new ui::TDBComboBox(panel);
+    auto* innerDate = new ui::TcxDateEdit(panel);
     auto* lonely = new ui::TPanel(&form);  // one child: neither walked nor changed
     auto* alone = new ui::TEdit(lonely);
 
     HabilitaControles(&form, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, lookup}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, innerCombo, innerDate, lookup}) {
         EXPECT_TRUE(readOnlyOf(w)) << typeid(*w).name();
         EXPECT_TRUE(w->isEnabled()) << typeid(*w).name();
-        EXPECT_EQ(ui::controlColor(w), ui::clMenu());
+        EXPECT_EQ(ui::controlColor(w), ui::clMenu()) << typeid(*w).name();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{button, speed, check, radio})
         EXPECT_FALSE(w->isEnabled()) << typeid(*w).name();
@@ -362,9 +372,9 @@ TEST(HabilitaControles, WalksContainersAndAcceptsDerivedKinds) {
     EXPECT_TRUE(label->isEnabled());
 
     HabilitaControles(&form, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, lookup}) {
-        EXPECT_FALSE(readOnlyOf(w));
-        EXPECT_EQ(ui::controlColor(w), ui::clWhite());
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, inner1, inner2, innerCombo, innerDate, lookup}) {
+        EXPECT_FALSE(readOnlyOf(w)) << typeid(*w).name();
+        EXPECT_EQ(ui::controlColor(w), ui::clWhite()) << typeid(*w).name();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{button, speed, check, radio})
         EXPECT_TRUE(w->isEnabled());

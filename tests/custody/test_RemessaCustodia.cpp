@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include "custody/RemessaFixture.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
 #include "db/Abort.h"
+#include "server/erp/Routines.h"
 #include "ui/Dialogs.h"
 
 namespace remessa_test {
@@ -56,6 +60,99 @@ TEST_F(Remessa, WritesTheGoldenFile) {
     EXPECT_EQ(f.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger(), 3) << "the header dataset did not move";
     EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Edit) << "the routine changes no data";
     EXPECT_EQ(entries(), std::vector<std::string>{"CC120301.REM"});
+}
+
+// A batch large enough to be written in more than one block (a block holds about 1,040 records), with
+// issue and due dates spread over years, so no two dates share a text kept for another: every check
+// once, in fetch order and numbered by its line, each with its own dates.
+TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
+    constexpr int kCheques = 1100;
+    const int inicio = static_cast<int>(db::DateTime::fromDate(2023, 1, 1).days);
+    conn->execNative("BEGIN");
+    for (int i = 0; i < kCheques; ++i) {
+        // Issue dates one day apart, due dates 37 days apart: each column spans years.
+        const db::Value emissao(db::DateTime{static_cast<double>(inicio + i)});
+        const db::Value vencimento(db::DateTime{static_cast<double>(inicio + 30 + (i * 37) % 1500)});
+        conn->exec(
+            "INSERT INTO VELTA_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+            "CODIGO_CLIENTE_EMITENTE, NOME_EMITENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, "
+            "NUMERO_CHEQUE, "
+            "CODIGO_BARRA, VALOR, DATA, VENCIMENTO) VALUES (:1, 1, 10, 10, 'Delta', 341, 1500, '12345', :2, "
+            ":3, "
+            ":4, :5, :6)",
+            {db::Value(1000 + i), db::Value(i + 1), db::Value(kBarra1), db::Value(1.0 + i), emissao,
+             vencimento});
+        conn->exec(
+            "INSERT INTO VELTA_FIN.CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
+            "SEQUENCIAL_CHEQUE_PRE) VALUES (:1, 6, :2)",
+            {db::Value(10000 + i), db::Value(1000 + i)});
+    }
+    conn->execNative("COMMIT");
+    // Each item's dates as stored, YYYYMMDD.
+    std::map<std::string, std::pair<std::string, std::string>> datas;
+    for (const auto& row : server::queryRows(
+             *conn,
+             "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, TO_CHAR(C.DATA, 'YYYYMMDD'), TO_CHAR(C.VENCIMENTO, "
+             "'YYYYMMDD') "
+             "FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I JOIN VELTA_FIN.CHEQUE_PRE C "
+             "ON C.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE WHERE I.ID_CUSTODIA_CHEQUE = 6"))
+        datas[row[0].asString()] = {row[1].asString(), row[2].asString()};
+    ASSERT_EQ(datas.size(), static_cast<std::size_t>(kCheques));
+
+    TF_RemessaCustodiaCheque& f = formOn(6);
+    f.Q_MainTable.edit();
+    f.Q_MainTable.field("DATA_ENVIO").setAsDateTime(db::DateTime::fromDateTime(2024, 3, 12, 9, 15, 7));
+    f.ArquivoRemessa = path("VOLUME.REM");
+    std::vector<std::string> ordem;
+    for (f.Q_RemessaChequesCustodia.first(); !f.Q_RemessaChequesCustodia.eof();
+         f.Q_RemessaChequesCustodia.next())
+        ordem.push_back(f.Q_RemessaChequesCustodia.field("ID_CUSTODIA_CHEQUE_ITEM").asString());
+    ASSERT_EQ(ordem.size(), static_cast<std::size_t>(kCheques));
+
+    GravaRemessaCustodia(f);
+
+    const std::string bytes = read(path("VOLUME.REM"));
+    ASSERT_GT(bytes.size(), 256u * 1024u) << "more than one block";
+    const std::vector<std::string> l = lines(bytes);
+    ASSERT_EQ(l.size(), static_cast<std::size_t>(kCheques + 2)) << "header, one detail per check, trailer";
+    EXPECT_EQ(l.front().substr(0, 9), "020240312");
+    EXPECT_EQ(l.back().substr(0, 9), "920240312");
+    EXPECT_EQ(l.back().substr(17, 9), "000001100") << "QTDE_REGISTROS";
+    EXPECT_EQ(l.back().substr(180, 10), "0000001102") << "TOTAL_LINHAS";
+    // What differs, line by line, reported together.
+    std::vector<std::string> erros;
+    std::set<std::string> vistos;
+    for (std::size_t n = 1; n + 1 < l.size(); ++n) {
+        const std::string& linha = l[n];
+        const std::string onde = "line " + std::to_string(n + 1) + ": ";
+        if (linha.size() != 250u || linha[0] != '1') {
+            erros.push_back(onde + "not a detail record of 250 characters");
+            continue;
+        }
+        char numero[11];
+        std::snprintf(numero, sizeof numero, "%010zu", n + 1);
+        if (linha.substr(180, 10) != numero)
+            erros.push_back(onde + "SEQUENCIAL_LINHA " + linha.substr(180, 10));
+        const std::string item = std::to_string(std::stoll(linha.substr(131, 13)));
+        if (item != ordem[n - 1])
+            erros.push_back(onde + "item " + item + " out of fetch order, expected " + ordem[n - 1]);
+        if (!vistos.insert(item).second)
+            erros.push_back(onde + "item " + item + " written again");
+        const auto it = datas.find(item);
+        if (it == datas.end()) {
+            erros.push_back(onde + "item " + item + " is not in the batch");
+            continue;
+        }
+        if (linha.substr(50, 8) != it->second.first)
+            erros.push_back(onde + "DATA " + linha.substr(50, 8) + ", stored " + it->second.first);
+        if (linha.substr(58, 8) != it->second.second)
+            erros.push_back(onde + "VENCIMENTO " + linha.substr(58, 8) + ", stored " + it->second.second);
+    }
+    std::string primeiros;
+    for (std::size_t i = 0; i < erros.size() && i < 10; ++i)
+        primeiros += "\n  " + erros[i];
+    EXPECT_TRUE(erros.empty()) << erros.size() << " differences, the first:" << primeiros;
+    EXPECT_EQ(vistos.size(), static_cast<std::size_t>(kCheques));
 }
 
 TEST_F(Remessa, ReplacesALongerPreviousFileWhole) {

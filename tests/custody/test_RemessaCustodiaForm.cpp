@@ -38,6 +38,19 @@ QString cell(QTableView* grid, int row, int col) {
 
 constexpr int kColunaSituacao = 6;
 
+// What an action raised: "" for nothing, kAbort for the silent abort, or the error's message.
+const std::string kAbort = "<abort>";
+std::string erroDe(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const db::Abort&) {
+        return kAbort;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
 // The fixture's magnetic lines are made up, so every check of batch 3 has a wrong one.
 const QString kPerguntaLote3 = QStringLiteral("3 cheque(s) com problema. Enviar assim mesmo?");
 
@@ -174,23 +187,28 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
     struct Case {
         const char* name;
         std::function<void(Form&)> exporta;
+        std::string erro;                                   // what Enviar raises
         QString dialog;                                     // the message the failure shows, if any
         std::function<void(RemessaForm&)> antes = nullptr;  // another session, after the batch was listed
         const char* armazenado = "P||";                     // the batch as stored afterwards
         ui::MsgIcon icone = ui::MsgIcon::Error;
     };
     const Case cases[] = {
-        {"silent abort", [](Form&) { throw db::Abort(); }, {}},
-        {"export error", [](Form&) { throw std::runtime_error("falha na exportação"); }, {}},
+        {"silent abort", [](Form&) { throw db::Abort(); }, kAbort, {}},
+        {"export error",
+         [](Form&) { throw std::runtime_error("falha na exportação"); },
+         "falha na exportação",
+         {}},
         {"file name too long",
          [this](Form& f) {
              f.ArquivoRemessa = path("ABCDEFGHIJKLMNOPQR.REM");
              GravaRemessaCustodia(f);
          },
-         QStringLiteral("O nome do arquivo não pode exceder 21 caracteres")},
+         kAbort, QStringLiteral("O nome do arquivo não pode exceder 21 caracteres")},
         // The batch vanished meanwhile: taking it finds no row to update.
         {"save conflict",
          [](Form&) { FAIL() << "nothing is written"; },
+         "O registro foi alterado ou excluído por outro usuário.",
          {},
          [this](RemessaForm&) {
              conn->exec("DELETE FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM WHERE ID_CUSTODIA_CHEQUE = 3");
@@ -199,7 +217,7 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
          ""},
         // Another screen sent it meanwhile: the stamp touches only a pending batch, so this one is refused
         // before any file is written.
-        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; },
+        {"sent meanwhile", [](Form&) { FAIL() << "nothing is written"; }, kAbort,
          QStringLiteral("O lote 3 já foi enviado ao banco."),
          [this](RemessaForm&) {
              conn->exec(
@@ -220,7 +238,7 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
         if (c.antes)
             c.antes(*this);
         f.exportRemessa = [&](Form** form) { c.exporta(**form); };
-        EXPECT_ANY_THROW(f.Enviar(path("CC120301.REM")));
+        EXPECT_EQ(erroDe([&] { f.Enviar(path("CC120301.REM")); }), c.erro);
         EXPECT_EQ(dialogs.pending(), QString());
         EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Browse);
         EXPECT_FALSE(f.Q_MainTable.updatesPending());
@@ -241,6 +259,7 @@ TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
         const char* name;
         bool anterior;                             // a file of that name was there before
         std::function<void(RemessaForm&)> depois;  // after the file is written, inside the export
+        std::string erro;                          // what Enviar raises
     } cases[] = {
         // A deferred foreign key fails only at the commit.
         {"commit fails", true,
@@ -249,16 +268,18 @@ TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
              conn->execNative(
                  "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
                  "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
-         }},
+         },
+         "ORA-02291: integrity constraint violated - parent key not found"},
         {"commit fails, no previous file", false,
          [this](RemessaForm&) {
              conn->execNative("PRAGMA defer_foreign_keys = ON");
              conn->execNative(
                  "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
                  "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
-         }},
-        {"export fails late", true,
-         [](RemessaForm&) { throw std::runtime_error("falha depois do arquivo"); }},
+         },
+         "ORA-02291: integrity constraint violated - parent key not found"},
+        {"export fails late", true, [](RemessaForm&) { throw std::runtime_error("falha depois do arquivo"); },
+         "falha depois do arquivo"},
     };
     const std::string kAnterior = "remessa anterior\r\n";
     for (const auto& c : cases) {
@@ -277,7 +298,7 @@ TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
             escrito = read(path("CC120301.REM")) != kAnterior;
             c.depois(*this);
         };
-        EXPECT_ANY_THROW(f.Enviar(path("CC120301.REM")));
+        EXPECT_EQ(erroDe([&] { f.Enviar(path("CC120301.REM")); }), c.erro);
         EXPECT_TRUE(escrito) << "the new file had taken the name";
         EXPECT_EQ(dialogs.pending(), QString());
         EXPECT_EQ(stored(3), "P||");

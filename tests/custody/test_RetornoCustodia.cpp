@@ -53,6 +53,13 @@ TEST(LeRetornoCustodia, StoresEveryDetailOrNothing) {
          nullptr,
          nullptr,
          "UPDATE VELTA_FIN.AGENCIA SET CODIGO_AGENCIA = 33910 WHERE SEQUENCIAL_AGENCIA = 1"},
+        // An agency below 1000: the header carries it with its zeros ("0512").
+        {"retorno_agencia_0512.txt",
+         {11, 12, 23},
+         nullptr,
+         nullptr,
+         nullptr,
+         "UPDATE VELTA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 2 WHERE SEQUENCIAL_CONTA_CORRENTE = 1"},
         {"retorno_outra_conta.txt", {}, kOutraConta},
         {"retorno_nao_compe.txt", {}, kLayout},
         {"retorno_cabecalho_curto.txt", {}, kLayout},

@@ -5,6 +5,7 @@
 
 #include "custody/RetornoFixture.h"
 #include "db/Abort.h"
+#include "support/ModalEscape.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
 
@@ -203,6 +204,7 @@ TEST_F(RetornoForm, TheScreenProcessesAFile) {
     dialogs.expect(QStringLiteral("Arquivo de retorno processado: 2 cheque(s) confirmado(s)."),
                    ui::MsgIcon::Information);
     bool visto = false;
+    const testsupport::ModalEscape escape;  // a screen left open fails the test instead of hanging it
     QTimer::singleShot(0, &f, [&] {
         visto = f.isVisible();
         f.MainTable->field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
@@ -210,6 +212,7 @@ TEST_F(RetornoForm, TheScreenProcessesAFile) {
         f.B_ProcessarRetorno->click();
         EXPECT_FALSE(f.B_ProcessarRetorno->isEnabled()) << "a processed return is not processed twice";
         f.B_Sair->click();
+        EXPECT_FALSE(f.isVisible()) << "Sair closes the screen";
     });
     a.registro->B_Novo->click();
     EXPECT_TRUE(visto);

@@ -124,13 +124,32 @@ TEST_F(QueryCache, OldValuesAreTheValuesAsReadUntilCommitted) {
     EXPECT_TRUE(q->field("NOME").oldValue().isNull());
 }
 
+// Also when the statement starts with comments: the check goes by its first keyword.
 TEST_F(QueryCache, ModifyOrDeleteTouchingNoRowIsAConflict) {
-    const std::vector<std::pair<const char*, std::function<void(db::Query&)>>> cases = {
-        {"modify", [](db::Query& q) { q.edit(), q.field("NOME").setAsString("x"), q.post(); }},
-        {"delete", [](db::Query& q) { q.remove(); }},
+    const auto modify = [](db::Query& q) { q.edit(), q.field("NOME").setAsString("x"), q.post(); };
+    const auto remove = [](db::Query& q) { q.remove(); };
+    const struct {
+        const char* name;
+        std::function<void(db::Query&)> change;
+        std::vector<std::string> comment;  // lines put before the statement
+    } cases[] = {
+        {"modify", modify, {}},
+        {"delete", remove, {}},
+        {"modify after a line comment", modify, {"-- grava a linha", "  -- outra"}},
+        {"delete after a block comment", remove, {"/* apaga", "   a linha */"}},
+        {"modify after both", modify, {"/* bloco */ -- linha", "/**/"}},
     };
-    for (auto& [name, change] : cases) {
+    const db::UpdateSql original = upd;
+    for (const auto& [name, change, comment] : cases) {
         SCOPED_TRACE(name);
+        upd = original;
+        if (!comment.empty()) {
+            std::vector<std::string> mod = comment, del = comment;
+            mod.insert(mod.end(), upd.modifySql().begin(), upd.modifySql().end());
+            del.insert(del.end(), upd.deleteSql().begin(), upd.deleteSql().end());
+            upd.setModifySql(mod);
+            upd.setDeleteSql(del);
+        }
         conn->exec("DELETE FROM T");
         addRows(2);
         auto q = openT();
@@ -138,7 +157,7 @@ TEST_F(QueryCache, ModifyOrDeleteTouchingNoRowIsAConflict) {
         conn->exec("DELETE FROM T WHERE ID = 1");  // another user got there first
         try {
             q->applyUpdates();
-            FAIL() << "applied";
+            ADD_FAILURE() << "applied";
         } catch (const db::DatabaseError& e) {
             EXPECT_STREQ(e.what(), kConflict);
         }

@@ -4,7 +4,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -109,6 +112,24 @@ protected:
         return out;
     }
 
+    // The names the dataset holds, read without moving, sorted.
+    std::vector<std::string> shownNames() const {
+        std::vector<std::string> out;
+        const int nome = q->field("NOME").index();
+        for (int r = 0; r < q->recordCount(); ++r)
+            out.push_back(q->valueAt(r, nome).asString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // "a;b;" as nomes() gives it, sorted.
+    static std::vector<std::string> sorted(const std::string& names) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, end; (end = names.find(';', at)) != std::string::npos; at = end + 1)
+            out.push_back(names.substr(at, end - at));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     void setPermissoes(int noInsert, int noUpdate, int noDelete) {
         exec("DELETE FROM VELTA.PERMISSAO_USUARIO");
         exec(
@@ -143,42 +164,68 @@ TEST_F(DetailGrid2, NewAndCloseWithoutTypingAsksNothingAndSavesNothing) {
 TEST_F(DetailGrid2, TheCloseQuestionsThreeAnswers) {
     // The title bar has a close button, and it asks like "&Sair" and Esc do.
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    const auto sair = [](TF_DetailGrid2* f) { f->B_Sair->click(); };
+    const auto barra = [](TF_DetailGrid2* f) { f->close(); };  // title bar
     struct Case {
         MsgResult answer;
         const char* stored;
         std::function<void(TF_DetailGrid2*)> fecha;
+        bool cached = true;   // a table without cached updates is never asked about
+        bool posted = false;  // the row was posted to the cache (as leaving it in the grid does)
     };
     const Case cases[] = {
-        {MsgResult::No, "Banco Um;Banco Dois;", [](TF_DetailGrid2* f) { f->B_Sair->click(); }},
-        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", [](TF_DetailGrid2* f) { f->B_Sair->click(); }},
-        {MsgResult::No, "Banco Um;Banco Dois;", [](TF_DetailGrid2* f) { f->close(); }},  // title bar
-        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", [](TF_DetailGrid2* f) { f->close(); }},
+        {MsgResult::No, "Banco Um;Banco Dois;", sair},
+        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", sair},
+        {MsgResult::No, "Banco Um;Banco Dois;", barra},
+        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", barra},
+        // "Não" drops what the cache holds, not only the row being typed.
+        {MsgResult::No, "Banco Um;Banco Dois;", sair, true, true},
+        {MsgResult::Yes, "Banco Um;Banco Dois;Novo;", sair, true, true},
+        // No question: closing drops the row being typed.
+        {MsgResult::Ok, "Banco Um;Banco Dois;", sair, false},
+        {MsgResult::Ok, "Banco Um;Banco Dois;", barra, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cached ? "cached" : "not cached") + (c.posted ? ", posted" : "") +
+                     ", answer " + std::to_string(static_cast<int>(c.answer)));
+        q->close();
+        q->setCachedUpdates(c.cached);
+        q->open();
         ui::ScriptedDialogs dialogs;
         db::Query* m = mtable();
         whileShown([&] { form->NovoRegistro(m); },
                    [&] {
                        type(form->edtCodigo, QStringLiteral("3"));
                        type(form->edtNome, QStringLiteral("Novo"));
+                       if (c.posted) {
+                           q->post();
+                           ASSERT_TRUE(q->updatesPending());
+                       }
+                       if (!c.cached) {
+                           c.fecha(form.get());
+                           return;
+                       }
                        // Cancel keeps the form open with what was typed.
                        dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::Cancel);
                        c.fecha(form.get());
                        EXPECT_TRUE(form->isVisible());
                        EXPECT_EQ(form->edtNome->text(), QStringLiteral("Novo"));
-                       EXPECT_EQ(q->state(), db::DatasetState::Insert);
+                       EXPECT_EQ(q->state(), c.posted ? db::DatasetState::Browse : db::DatasetState::Insert);
                        dialogs.expect(kPergunta, MsgIcon::Confirmation, c.answer);
                        c.fecha(form.get());
                    });
         EXPECT_TRUE(dialogs.pending().isEmpty()) << dialogs.pending().toStdString();
+        EXPECT_EQ(dialogs.shown().size(), c.cached ? 2 : 0) << dialogs.shown().join(u'|').toStdString();
         EXPECT_EQ(nomes(), c.stored);
         EXPECT_EQ(q->state(), db::DatasetState::Browse);
         EXPECT_FALSE(q->updatesPending());
+        EXPECT_EQ(shownNames(), sorted(c.stored)) << "the dataset holds what is stored";
         EXPECT_FALSE(database->inTransaction());
         exec("DELETE FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 3");
-        q->close();
-        q->open();
     }
+    q->close();
+    q->setCachedUpdates(true);
+    q->open();
 }
 
 TEST_F(DetailGrid2, GravaSavesInATransactionAndRunsOnCommitInsideIt) {

@@ -334,10 +334,11 @@ TEST_F(Listagem, PdfReadBack) {
         bool cinco;
         std::vector<int> larguras;
         bool paisagem;
+        int paginas;  // 150 rows
     };
     const Case cases[] = {
-        {false, {120, 120}, false},
-        {true, {120, 120, 120, 120, 120, 120}, true},
+        {false, {120, 120}, false, 3},
+        {true, {120, 120, 120, 120, 120, 120}, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cinco);
@@ -347,7 +348,7 @@ TEST_F(Listagem, PdfReadBack) {
         r->Relatorio.issued = QDateTime(QDate(2025, 4, 7), QTime(9, 30, 15));
         const QString path = dir.filePath(QStringLiteral("listagem%1.pdf").arg(c.cinco));
         const int paginas = r->Relatorio.writePdf(path);
-        EXPECT_GE(paginas, 2);
+        EXPECT_EQ(paginas, c.paginas);
         // Title and rules span the band of the page as printed.
         EXPECT_NEAR(r->QRLabel1->rect.right(), r->Relatorio.bandWidth(), 1e-9);
         if (auto* topo = r->QRBand4->find(QStringLiteral("QRBand4Topo")))

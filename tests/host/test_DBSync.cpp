@@ -5,6 +5,7 @@
 
 #include "LibraryFixture.h"
 #include "common/U_Erro.h"
+#include "support/ModalEscape.h"
 #include "ui/Guard.h"
 
 namespace {
@@ -111,9 +112,11 @@ TEST_F(DBSyncTest, ErrorsOfLibraryFormsReachTheErrorFormFromDBSyncToLibExit) {
     library::DBSync(host.get());
     ASSERT_NE(F_Erro, nullptr);
     QString shown;
+    const testsupport::ModalEscape escape;  // an error form left open fails the test instead of hanging it
     QTimer::singleShot(0, F_Erro, [&] {
         shown = F_Erro->Memo1->toPlainText();
         F_Erro->SpeedButton1->click();
+        EXPECT_FALSE(F_Erro->isVisible()) << "OK closes the error form";
     });
     raise();
     EXPECT_EQ(shown.toStdString(), server::mensagemErro(raw));

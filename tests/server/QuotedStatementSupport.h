@@ -131,8 +131,12 @@ inline bool matches(const Expect& e, const db::Field& f) {
                        std::fabs(f.asFloat() - e.number) <= 1e-9 * std::max(1.0, std::fabs(e.number));
             case Expect::Date:
                 return !f.isNull() && std::fabs(f.asDateTime().days - e.number) < 0.5 / 86400;
-            case Expect::Today:
-                return !f.isNull() && f.asDateTime().days == db::DateTime::now().date().days;
+            case Expect::Today: {
+                // The day the statement ran: in the first minute after midnight, the day before too.
+                const db::DateTime agora = db::DateTime::now();
+                const double hoje = agora.date().days, dia = f.isNull() ? -1 : f.asDateTime().days;
+                return !f.isNull() && (dia == hoje || (dia == hoje - 1 && agora.days - hoje < 60.0 / 86400));
+            }
             default:
                 return true;
         }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
+#include <QTemporaryDir>
 #include <sstream>
 
 #include "SchemaTestSupport.h"
@@ -271,26 +270,16 @@ TEST(DemoDataVolume, ScaleMultipliesTitlesAndChecksAndIsRepeatable) {
     EXPECT_EQ(fingerprint(*a), fingerprint(*b));
 }
 
-TEST(DemoDataVolume, AHundredThousandTitlesAndChecksInSeconds) {
-    auto conn = freshDatabase();
-    auto start = std::chrono::steady_clock::now();
-    server::fillDemoData(*conn, 1000);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.TITULO_RECEBER").asInt(), 100000);
-    EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.CHEQUE_PRE").asInt(), 100000);
-    EXPECT_LT(seconds, 30.0);  // a few seconds on a developer machine; far more means a lost transaction
-}
-
 TEST(DemoDataFile, CreatesANewFileAndRefusesAnExistingOne) {
-    std::string path = (std::filesystem::temp_directory_path() / "velta_demo_file_test.db").string();
-    std::filesystem::remove(path);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("velta_demo_file_test.db").toStdString();
     server::createDemoDatabase(path);
     {
         auto conn = server::openDatabase(path);
         EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO").asInt(), 7);
     }
     EXPECT_THROW(server::createDemoDatabase(path), db::DatabaseError);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// The translation's parts that no result shows: mangled routine names, a block's calls and statements,
+// the refusals with their Oracle codes and the tokens. What each rewrite answers is checked in
+// test_OracleDialect_Results.cpp, by its rows, not by the text it is spelled as.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -60,120 +63,6 @@ int errorCode(const std::string& sql) {
         return e.code();
     }
     return 0;
-}
-
-struct Case {
-    const char* oracle;
-    const char* sqlite;
-};
-
-class Translates : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Translates, ToTheExpectedSqlite) {
-    EXPECT_EQ(translate(GetParam().oracle), squeeze(GetParam().sqlite)) << GetParam().oracle;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, Translates,
-    ::testing::Values(
-        Case{"SELECT * FROM VELTA_FIN.BORDERO B WHERE B.X = :X", "SELECT * FROM BORDERO B WHERE B.X = ?1"},
-        Case{"select v.a from velta_fis.empresa v, Velta.Config_Velta c",
-             "select v.a from empresa v, Config_Velta c"},
-        Case{"select velta.pkg_erro.mensagem_erro(:1) mensagem from dual",
-             "select VELTA__PKG_ERRO__MENSAGEM_ERRO(?1) mensagem from dual"},
-        Case{"SELECT VELTA.PKG_VELTA.Get_Empresa EMPRESA from dual",
-             "SELECT VELTA__PKG_VELTA__GET_EMPRESA() EMPRESA from dual"},
-        Case{"SELECT LOGOTIPO FROM VELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = VELTA.PKG_VELTA.GET_EMPRESA",
-             "SELECT LOGOTIPO FROM EMPRESA WHERE CODIGO_EMPRESA = VELTA__PKG_VELTA__GET_EMPRESA()"},
-        Case{"SELECT VELTA_FIN.SQ_BORDERO.NextVal SEQUENCIAL FROM Dual",
-             "SELECT ORA_NEXTVAL('SQ_BORDERO') SEQUENCIAL FROM Dual"},
-        Case{"SELECT SQ_X.currval FROM DUAL", "SELECT ORA_CURRVAL('SQ_X') FROM DUAL"},
-        Case{"SELECT SYSDATE \"Data\" FROM DUAL", "SELECT ORA_SYSDATE() \"Data\" FROM DUAL"},
-        Case{"select user \"USER\" from dual", "select ORA_USER() \"USER\" from dual"},
-        Case{"SELECT USER_X, 'USER', \"USER\", T.USER FROM T",
-             "SELECT USER_X, 'USER', \"USER\", T.USER FROM T"},
-        Case{"SELECT /* VELTA.X SYSDATE || */ 'VELTA_FIN.T || SYSDATE' -- ROWNUM\n FROM T",
-             "SELECT /* VELTA.X SYSDATE || */ 'VELTA_FIN.T || SYSDATE' -- ROWNUM\n FROM T"},
-        Case{"SELECT '' FROM DUAL WHERE X = ''", "SELECT NULL FROM DUAL WHERE X = NULL"},
-        Case{"SELECT DATE '2024-03-05' FROM DUAL", "SELECT TO_DATE('2024-03-05', 'YYYY-MM-DD') FROM DUAL"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Statements, Translates,
-    ::testing::Values(
-        Case{"DELETE VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO", "DELETE FROM INCONSISTENCIA_CONTABILIZACAO"},
-        Case{"delete velta_fin.t where a = 1", "delete FROM t where a = 1"},
-        Case{"DELETE FROM VELTA_FIN.T X WHERE X.A = 1", "DELETE FROM T AS X WHERE X.A = 1"},
-        Case{"UPDATE VELTA_FIN.T X SET X.A = 1", "UPDATE T AS X SET A = 1"},
-        Case{"UPDATE T X SET X.A = X.B + 1, B = (SELECT MAX(Y.C) FROM U Y), X.C = 2 WHERE X.D = 1",
-             "UPDATE T AS X SET A = X.B + 1, B = (SELECT MAX(Y.C) FROM U Y), C = 2 WHERE X.D = 1"},
-        Case{"SELECT A FROM T MINUS SELECT A FROM U", "SELECT A FROM T EXCEPT SELECT A FROM U"},
-        Case{"SELECT A FROM T WHERE B ^= 1 FOR UPDATE NOWAIT", "SELECT A FROM T WHERE B <> 1"},
-        Case{"SELECT A / B, A/2/C FROM T", "SELECT A * 1.0 / B, A * 1.0/2 * 1.0/C FROM T"},
-        Case{"SELECT A FROM T ORDER BY A, B DESC, C NULLS FIRST",
-             "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C NULLS FIRST"},
-        Case{"SELECT ROW_NUMBER() OVER (PARTITION BY A ORDER BY B) FROM T",
-             "SELECT ROW_NUMBER() OVER (PARTITION BY A ORDER BY B NULLS LAST) FROM T"},
-        Case{"SELECT 1 FROM T WHERE D <= '05/03/2024' AND E BETWEEN '01/01/2024' AND '31/12/2024 23:59'",
-             "SELECT 1 FROM T WHERE D <= ORA_NLS_DATE('05/03/2024') AND E BETWEEN ORA_NLS_DATE('01/01/2024') "
-             "AND ORA_NLS_DATE('31/12/2024 23:59')"},
-        Case{"SELECT 1 FROM T WHERE NOME = '05/03/24'", "SELECT 1 FROM T WHERE NOME = '05/03/24'"},
-        Case{"SELECT 1 FROM DUAL;", "SELECT 1 FROM DUAL"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Rownum, Translates,
-    ::testing::Values(
-        Case{"SELECT * FROM (SELECT X FROM T ORDER BY X DESC) WHERE ROWNUM = 1",
-             "SELECT * FROM (SELECT X FROM T ORDER BY X DESC NULLS FIRST) LIMIT 1"},
-        Case{"SELECT X FROM T WHERE rownum <= 10 AND Y = 1 ORDER BY X",
-             "SELECT X FROM (SELECT * FROM T WHERE Y = 1 LIMIT 10 OFFSET 0) T ORDER BY X NULLS LAST"},
-        Case{"SELECT X FROM T WHERE Y BETWEEN 1 AND 2 AND ROWNUM < 5",
-             "SELECT X FROM T WHERE Y BETWEEN 1 AND 2 LIMIT 4"},
-        Case{"SELECT X FROM T WHERE ROWNUM = 2", "SELECT X FROM T LIMIT 0"},
-        Case{"SELECT X FROM T WHERE ROWNUM <= 2 AND ROWNUM < :N",
-             "SELECT X FROM T LIMIT MIN(2, MAX(CAST(CEIL(?1) AS INTEGER) - 1, 0))"},
-        Case{"SELECT X FROM T WHERE ROWNUM <= :N", "SELECT X FROM T LIMIT MAX(CAST(?1 AS INTEGER), 0)"},
-        Case{"SELECT ROWNUM + 1 L, COUNT(1) OVER() + 2 T FROM T",
-             "SELECT ROW_NUMBER() OVER () + 1 L, COUNT(1) OVER() + 2 T FROM T"},
-        Case{"SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X AND ROWNUM = 1)",
-             "SELECT X FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.X = T.X LIMIT 1 OFFSET 0)"},
-        Case{"SELECT A FROM T WHERE ROWNUM = 1 UNION ALL SELECT B FROM U",
-             "SELECT * FROM (SELECT A FROM T LIMIT 1 OFFSET 0) UNION ALL SELECT B FROM U"},
-        // numbered before grouping, aggregates, DISTINCT, analytic functions and ORDER BY
-        Case{"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) WHERE ROWNUM = 1",
-             "SELECT COUNT(*) FROM (SELECT * FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) LIMIT 1 "
-             "OFFSET 0)"},
-        Case{"SELECT G, SUM(X) FROM VELTA_FIN.T V WHERE V.Y = 1 AND ROWNUM <= 3 GROUP BY G",
-             "SELECT G, SUM(X) FROM (SELECT * FROM T V WHERE V.Y = 1 LIMIT 3 OFFSET 0) V GROUP BY G"},
-        Case{"SELECT DISTINCT X FROM T WHERE ROWNUM < 3",
-             "SELECT DISTINCT X FROM (SELECT * FROM T LIMIT 2 OFFSET 0) T"},
-        Case{"SELECT X, COUNT(1) OVER () N FROM T WHERE ROWNUM <= :N",
-             "SELECT X, COUNT(1) OVER () N FROM (SELECT * FROM T LIMIT MAX(CAST(?1 AS INTEGER), 0) OFFSET 0) "
-             "T"},
-        Case{
-            "SELECT A FROM T UNION SELECT B FROM U WHERE ROWNUM = 1 ORDER BY 1",
-            "SELECT A FROM T UNION SELECT * FROM (SELECT B FROM U LIMIT 1 OFFSET 0) ORDER BY 1 NULLS LAST"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Concatenation, Translates,
-    ::testing::Values(
-        Case{"select '('||to_char(codigo_empresa,'09')||') '||razao_social from t",
-             "select ORA_CONCAT('(', to_char(codigo_empresa, '09'), ') ', razao_social) from t"},
-        Case{"SELECT A + B || C, A || B + C FROM T",
-             "SELECT ORA_CONCAT((A + B), C), (ORA_CONCAT(A, B) + C) FROM T"},
-        Case{"SELECT -A || B, A * 2 || T.B FROM T",
-             "SELECT ORA_CONCAT(-A, B), ORA_CONCAT(A * 2, T.B) FROM T"},
-        Case{"SELECT CASE WHEN X = 1 THEN 'a' END || SUM(Y) OVER () FROM T",
-             "SELECT ORA_CONCAT(CASE WHEN X = 1 THEN 'a' END, SUM(Y) OVER ()) FROM T"},
-        Case{"SELECT (A || B) || (SELECT MAX(C) FROM U) X FROM T",
-             "SELECT ORA_CONCAT((ORA_CONCAT(A, B)), (SELECT MAX(C) FROM U)) X FROM T"},
-        Case{"SELECT 1 FROM T WHERE NVL(A,'') || :P = 'ab'",
-             "SELECT 1 FROM T WHERE ORA_CONCAT(NVL(A, NULL), ?1) = 'ab'"},
-        Case{"SELECT VELTA.PKG_VELTA.GET_EMPRESA || ' - ' || SYSDATE FROM DUAL",
-             "SELECT ORA_CONCAT(VELTA__PKG_VELTA__GET_EMPRESA(), ' - ', ORA_SYSDATE()) FROM DUAL"}));
-
-TEST(OracleDialect, BindNameUsedTwiceIsOneParameter) {
-    EXPECT_EQ(translate("SELECT 1 FROM V WHERE V.C = DECODE(:EMPRESA,0,V.C,:EMPRESA) AND D = :x"),
-              squeeze("SELECT 1 FROM V WHERE V.C = DECODE(?1, 0, V.C, ?1) AND D = ?2"));
 }
 
 TEST(OracleDialect, MangledRoutineNames) {

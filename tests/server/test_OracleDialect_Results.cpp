@@ -22,7 +22,7 @@ namespace {
 //                           null  a    null
 //                           5     b    10/03/2024
 //                           2     a    02/03/2024
-// PALAVRAS: (1, um), (2, dois), (3, null). Sequence SQ_TESTE stands at 10.
+// PALAVRAS: (1, um), (2, dois), (3, null). CONTAS: USER_X ux, "USER" u. Sequence SQ_TESTE stands at 10.
 const char* kFixture = R"(
     CREATE TABLE DUAL (DUMMY VARCHAR2(1));
     INSERT INTO DUAL VALUES ('X');
@@ -34,14 +34,18 @@ const char* kFixture = R"(
                                (2, 'a', 45353);
     CREATE TABLE PALAVRAS (ID NUMBER(5), P VARCHAR2(10));
     INSERT INTO PALAVRAS VALUES (1, 'um'), (2, 'dois'), (3, NULL);
+    CREATE TABLE CONTAS (USER_X VARCHAR2(10), "USER" VARCHAR2(10));
+    INSERT INTO CONTAS VALUES ('ux', 'u');
 )";
 
-// A statement, the query that shows its effect when it is DML (null: the statement's own rows), and
-// the rows: values joined by ", ", rows by "; ", NULL for null, numbers in plain decimal form.
+// A statement, the query that shows its effect when it is DML (null: the statement's own rows), the
+// rows: values joined by ", ", rows by "; ", NULL for null, numbers in plain decimal form, and the
+// values of the statement's parameters, in order of first use.
 struct Case {
     const char* sql;
     const char* check;
     const char* rows;
+    std::vector<Value> params = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -75,8 +79,10 @@ protected:
                                [](SqliteConnection&, const std::vector<Value>&) { return Value(7); });
     }
 
-    std::string rows(const std::string& sql) {
+    std::string rows(const std::string& sql, const std::vector<Value>& params = {}) {
         auto st = conn->prepare(sql, db::parseParams(sql));
+        for (std::size_t i = 0; i < params.size(); ++i)
+            st->bind(static_cast<int>(i), params[i]);
         st->execute();
         std::string out;
         while (st->next()) {
@@ -94,10 +100,10 @@ protected:
 TEST_P(Dialect, AnswersAsOracle) {
     const Case& c = GetParam();
     if (c.check) {
-        conn->exec(c.sql);
+        conn->exec(c.sql, c.params);
         EXPECT_EQ(rows(c.check), c.rows) << c.sql;
     } else {
-        EXPECT_EQ(rows(c.sql), c.rows) << c.sql;
+        EXPECT_EQ(rows(c.sql, c.params), c.rows) << c.sql;
     }
 }
 
@@ -108,10 +114,20 @@ INSTANTIATE_TEST_SUITE_P(Names, Dialect, ::testing::Values(
     Case{"SELECT N.X FROM VELTA.NUMEROS N WHERE N.X = 5", nullptr, "5"},
     Case{"SELECT velta.pkg_teste.dobro(21) FROM DUAL", nullptr, "42"},
     Case{"SELECT VELTA.PKG_TESTE.SETE + 1 FROM DUAL", nullptr, "8"},
+    Case{"SELECT Velta.Pkg_Teste.Sete FROM Dual", nullptr, "7"},
+    Case{"SELECT X FROM NUMEROS WHERE X + 2 = VELTA.PKG_TESTE.SETE", nullptr, "5"},
+    Case{"SELECT COUNT(*) FROM velta_fin.numeros n, Velta.Palavras p WHERE p.ID = n.X", nullptr, "3"},
     Case{"SELECT VELTA_FIN.SQ_TESTE.NEXTVAL FROM DUAL", nullptr, "11"},
+    Case{"SELECT velta_fin.sq_teste.NextVal FROM Dual", nullptr, "11"},
     Case{"SELECT SQ_TESTE.NEXTVAL, SQ_TESTE.CURRVAL FROM DUAL", nullptr, "11, 11"},
     Case{"SELECT TRUNC(SYSDATE) - TRUNC(SYSDATE) FROM DUAL", nullptr, "0"},
+    Case{"SELECT SYSDATE - SYSDATE \"Zero\" FROM DUAL", nullptr, "0"},
     Case{"SELECT USER FROM DUAL", nullptr, "TESTER"},
+    // USER is the session's user only where it stands alone
+    Case{"SELECT USER_X, \"USER\", C.USER, 'USER' FROM CONTAS C", nullptr, "ux, u, u, USER"},
+    // names in comments and literals stay as written
+    Case{"SELECT /* VELTA.X SYSDATE || */ 'VELTA_FIN.T || SYSDATE' -- ROWNUM\n FROM DUAL", nullptr,
+         "VELTA_FIN.T || SYSDATE"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE G = ''", nullptr, "0"},
     Case{"SELECT NVL('', 'vazio') FROM DUAL", nullptr, "vazio"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE X ^= 3", nullptr, "3"},
@@ -123,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Names, Dialect, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Statements, Dialect, ::testing::Values(
     Case{"DELETE VELTA_FIN.NUMEROS WHERE X > 2", "SELECT COUNT(*) FROM NUMEROS", "3"},
     Case{"DELETE NUMEROS N WHERE N.G = 'b'", "SELECT COUNT(*) FROM NUMEROS", "3"},
+    Case{"delete velta_fin.numeros where x > 2", "SELECT COUNT(*) FROM NUMEROS", "3"},
+    Case{"DELETE FROM VELTA_FIN.NUMEROS N WHERE N.X = 1", "SELECT COUNT(*) FROM NUMEROS", "4"},
+    Case{"UPDATE NUMEROS N SET N.X = N.X + 1, G = (SELECT MAX(P.P) FROM PALAVRAS P), N.D = NULL WHERE N.X = 1",
+         "SELECT X, G, D FROM NUMEROS WHERE G = 'um'", "2, um, NULL"},
+    Case{"SELECT X FROM NUMEROS WHERE X ^= 3 AND X < 3 ORDER BY X FOR UPDATE NOWAIT", nullptr, "1; 2"},
+    Case{"SELECT 1 FROM DUAL;", nullptr, "1"},
     Case{"UPDATE VELTA_FIN.NUMEROS N SET N.X = N.X * 10 WHERE N.G = 'b'", "SELECT SUM(X) FROM NUMEROS", "65"},
     Case{"SELECT X FROM NUMEROS WHERE X = 1 FOR UPDATE", nullptr, "1"},
     Case{"UPDATE NUMEROS SET G = '' WHERE X = 1", "SELECT COUNT(*) FROM NUMEROS WHERE G IS NULL", "1"},
@@ -155,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(DateTexts, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE D = '10/03/2024'", nullptr, "5"},
     Case{"SELECT X FROM NUMEROS WHERE '05/03/2024' = D", nullptr, "3"},
     Case{"SELECT X FROM NUMEROS WHERE D BETWEEN '01/03/2024' AND '05/03/2024' ORDER BY X", nullptr, "1; 2; 3"},
-    Case{"SELECT TO_CHAR(MIN(D), 'DD/MM/YYYY') FROM NUMEROS WHERE D > '01/03/2024'", nullptr, "02/03/2024"}));
+    Case{"SELECT TO_CHAR(MIN(D), 'DD/MM/YYYY') FROM NUMEROS WHERE D > '01/03/2024'", nullptr, "02/03/2024"},
+    // a text column compared with a text that looks like a date: texts compared
+    Case{"SELECT P FROM PALAVRAS WHERE P = '05/03/24' OR ID = 1", nullptr, "um"}));
 
 INSTANTIATE_TEST_SUITE_P(Concatenation, Dialect, ::testing::Values(
     Case{"SELECT 'a' || NULL || 'b' FROM DUAL", nullptr, "ab"},
@@ -167,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Concatenation, Dialect, ::testing::Values(
     // with division, names and the nulls of ORDER BY
     Case{"SELECT 7 / 2 || 'x' FROM DUAL", nullptr, "3.5x"},
     Case{"SELECT SQ_TESTE.NEXTVAL || '/' || USER FROM DUAL", nullptr, "11/TESTER"},
-    Case{"SELECT X || '-' || G FROM NUMEROS ORDER BY X DESC", nullptr, "-a; 5-b; 3-a; 2-a; 1-b"}));
+    Case{"SELECT X || '-' || G FROM NUMEROS ORDER BY X DESC", nullptr, "-a; 5-b; 3-a; 2-a; 1-b"},
+    Case{"SELECT '(' || TO_CHAR(X, '09') || ') ' || G FROM NUMEROS WHERE X = 3", nullptr, "( 03) a"},
+    Case{"SELECT -X || G, X * 2 || N.G FROM NUMEROS N WHERE X = 3", nullptr, "-3a, 6a"},
+    Case{"SELECT CASE WHEN X = 3 THEN 'c' END || SUM(X) OVER () FROM NUMEROS WHERE X >= 3 ORDER BY X", nullptr,
+         "c8; 8"},
+    Case{"SELECT (G || X) || (SELECT MAX(P) FROM PALAVRAS) FROM NUMEROS WHERE X = 1", nullptr, "b1um"},
+    Case{"SELECT VELTA.PKG_TESTE.SETE || ' - ' || USER FROM DUAL", nullptr, "7 - TESTER"}));
 
 INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "3; 1"},
@@ -175,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM = 1", nullptr, "3"},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM = 2", nullptr, ""},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM <= 3", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE X BETWEEN 1 AND 3 AND ROWNUM < 3", nullptr, "3; 1"},
+    Case{"SELECT ROWNUM + 1 L, COUNT(1) OVER() + 2 T FROM NUMEROS WHERE G = 'b'", nullptr, "2, 4; 3, 4"},
+    Case{"SELECT COUNT(*) FROM PALAVRAS P WHERE EXISTS (SELECT 1 FROM NUMEROS N WHERE N.X = P.ID AND ROWNUM = 1)",
+         nullptr, "3"},
+    Case{"SELECT G, SUM(X) FROM VELTA_FIN.NUMEROS V WHERE V.G = 'a' AND ROWNUM <= 2 GROUP BY G", nullptr, "a, 3"},
     // numbered before aggregates, groups, DISTINCT, analytic functions and ORDER BY
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "2"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 10", nullptr, "5"},
@@ -209,6 +244,19 @@ INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE D > '01/03/2024' AND ROWNUM <= 2", nullptr, "2"},
     Case{"DELETE NUMEROS WHERE X IN (SELECT X FROM NUMEROS WHERE ROWNUM <= 2)",
          "SELECT X FROM NUMEROS", "NULL; 5; 2"}));
+
+// A name used twice is one parameter; a bound limit counts rows as a written one does.
+INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
+    Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "2", {0, "a"}},
+    Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "1", {3, "a"}},
+    Case{"SELECT X FROM VELTA_FIN.NUMEROS N WHERE N.X = :X", nullptr, "5", {5}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "3; 1", {2}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "3; 1", {2.5}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "", {0}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM < :N", nullptr, "3", {2}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM < :N", nullptr, "3; 1", {10}},
+    Case{"SELECT X, COUNT(1) OVER () N FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "3, 3; 1, 3; NULL, 3", {3}},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE NVL(G, '') || :P = 'ab'", nullptr, "3", {"b"}}));
 // clang-format on
 
 // What Oracle refuses, or what the engine cannot answer as Oracle would: an Oracle-style error.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <QTemporaryDir>
 
 #include "SchemaTestSupport.h"
 #include "server/erp/Routines.h"
@@ -209,10 +209,12 @@ TEST(MensagemErro, NamesWhatTheEmbeddedEngineReports) {
 
 // ---------------------------------------------------------------- session and permissions
 
+// A database file in a folder of its own, removed with it.
 struct SharedFile {
+    QTemporaryDir dir;
     std::string path;
-    explicit SharedFile(const char* name) : path((std::filesystem::temp_directory_path() / name).string()) {
-        std::filesystem::remove(path);
+    explicit SharedFile(const char* name) : path(dir.filePath(QString::fromUtf8(name)).toStdString()) {
+        EXPECT_TRUE(dir.isValid());
         auto conn = server::openDatabase(path);
         for (const char* sql : {
                  "INSERT INTO VELTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')",
@@ -227,7 +229,6 @@ struct SharedFile {
              })
             conn->exec(sql);
     }
-    ~SharedFile() { std::filesystem::remove(path); }
 };
 
 TEST(Permissoes, FlagsComeFromTheUsersRowAndAreNullWithoutOne) {

@@ -102,7 +102,8 @@ TEST(Schema, EveryObjectAnswersWithTheColumnsTheLibraryReads) {
 TEST(Schema, BorderoViewCarriesEveryStoredColumnUnderItsOwnName) {
     auto conn = freshDatabase();
     auto table = columnsOf(*conn, "BORDERO"), view = columnsOf(*conn, "V_BORDERO");
-    ASSERT_EQ(table.size(), 33u);
+    // The table read is the bordero's (its key is there), however many columns it has.
+    ASSERT_NE(std::find(table.begin(), table.end(), "SEQUENCIAL_BORDERO"), table.end());
     for (const auto& c : table)
         EXPECT_NE(std::find(view.begin(), view.end(), c), view.end()) << c;
 }

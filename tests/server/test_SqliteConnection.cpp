@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,10 @@ TEST_F(Engine, OracleExpressionsGiveOraclesResults) {
         {"TO_NUMBER(' 7 ')", 7},
         // TO_CHAR of numbers
         {"TO_CHAR(1234.56, 'FM00000000000V00')", "0000000123456"},
+        {"TO_CHAR(1234.565, 'FM00000000000V00')", "0000000123457"},  // rounded, not cut
+        {"TO_CHAR(2.345, 'FM990.00')", "2.35"},
+        {"TO_CHAR(9.995, 'FM990.00')", "10.00"},
+        {"TO_CHAR(-2.345, 'FM990.00')", "-2.35"},  // half away from zero
         {"TO_CHAR(1, '09')", " 01"},
         {"TO_CHAR(-1, '09')", "-01"},
         {"TO_CHAR(1234.5, 'FM999G999G999D90')", "1,234.50"},
@@ -213,6 +219,7 @@ TEST_F(Engine, BindingEmptyTextBindsNull) {
 TEST_F(Engine, ColumnsAreTypedFromTheirDeclarations) {
     conn->execNative(R"(CREATE TABLE TIPOS (D DATE, I NUMBER(5), I0 NUMBER(10,0), N NUMBER(15,2), F NUMBER,
                         V VARCHAR2(30), C CHAR(1), B BLOB, K INTEGER))");
+    const db::DateTime antes = db::DateTime::now().date();
     conn->exec("INSERT INTO TIPOS (D, I) VALUES (TRUNC(SYSDATE), 1)");
     db::SqlParams p;
     auto st = conn->prepare(
@@ -236,13 +243,26 @@ TEST_F(Engine, ColumnsAreTypedFromTheirDeclarations) {
     // Stored as an integer day count, read back as a date.
     EXPECT_EQ(st->value(0).type(), T::DateTime);
     EXPECT_EQ(st->value(11).type(), T::DateTime);
-    EXPECT_EQ(st->value(0).asDateTime(), db::DateTime::now().date());
+    // Today, read around the statements: a run across midnight may see either day.
+    const db::DateTime depois = db::DateTime::now().date();
+    for (int i : {0, 11}) {
+        const db::DateTime d = st->value(i).asDateTime();
+        EXPECT_TRUE(d == antes || d == depois) << st->column(i).name << " " << d.days;
+    }
 }
 
 TEST_F(Engine, SysdateIsTheLocalClockAndUserTheSessionUser) {
-    double sysdate = conn->scalar("SELECT SYSDATE FROM DUAL").asDouble();
-    EXPECT_NEAR(sysdate, db::DateTime::now().days, 2.0 / 86400);
-    EXPECT_EQ(conn->scalar("SELECT SYSDATE - 1 FROM DUAL").asDouble(), sysdate - 1);
+    const double antes = db::DateTime::now().days;
+    auto st = conn->prepare("SELECT SYSDATE, SYSDATE - 1 FROM DUAL", {});
+    st->execute();
+    ASSERT_TRUE(st->next());
+    const double depois = db::DateTime::now().days;
+    const double sysdate = st->value(0).asDouble();
+    // The clock of this machine, to the second it reads.
+    EXPECT_GE(sysdate, antes - 1.0 / 86400);
+    EXPECT_LE(sysdate, depois + 1.0 / 86400);
+    // One statement reads one SYSDATE.
+    EXPECT_EQ(st->value(1).asDouble(), sysdate - 1);
     EXPECT_EQ(conn->scalar("select user \"USER\" from dual"), Value("TESTER"));
     EXPECT_EQ(conn->user(), "TESTER");
 }
@@ -514,8 +534,9 @@ TEST(EngineLifetime, StatementsMayOutliveTheConnection) {
 }
 
 TEST(EngineFile, FileDatabaseIsSharedBetweenConnections) {
-    std::string path = ::testing::TempDir() + "engine_file_test.db";
-    std::remove(path.c_str());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("engine_file_test.db").toStdString();
     {
         auto a = SqliteConnection::open(path);
         a->execNative("CREATE TABLE T (X NUMBER(5))");
@@ -524,17 +545,15 @@ TEST(EngineFile, FileDatabaseIsSharedBetweenConnections) {
         EXPECT_EQ(b->scalar("SELECT X FROM T"), Value(7));
         EXPECT_EQ(b->scalar("PRAGMA journal_mode").asString(), "wal");
     }
-    std::remove(path.c_str());
-    std::remove((path + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
 }
 
 // Another connection writing: a transaction holds the write lock from its start, so what it read stays
 // what it writes over; the other waits the busy timeout and hears in Portuguese that the database is in
 // use.
 TEST(EngineFile, ATransactionHoldsTheWriteLockFromItsStart) {
-    const std::string path = ::testing::TempDir() + "engine_lock_test.db";
-    std::remove(path.c_str());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("engine_lock_test.db").toStdString();
     {
         auto a = SqliteConnection::open(path);
         auto b = SqliteConnection::open(path);
@@ -554,9 +573,6 @@ TEST(EngineFile, ATransactionHoldsTheWriteLockFromItsStart) {
         b->commit();
         EXPECT_EQ(a->scalar("SELECT X FROM T"), Value(11));
     }
-    std::remove(path.c_str());
-    std::remove((path + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
 }
 
 }  // namespace

@@ -6,20 +6,28 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "support/ModalEscape.h"
 #include "ui/Dialogs.h"
 
 namespace {
 
-// Presses Enter on the box as soon as it is up.
+// Presses Enter on the box as soon as it is up; the test fails unless Enter closed it.
 ui::MsgResult enterOn(ui::MsgButtons buttons) {
     QTimer enter;
-    QObject::connect(&enter, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    bool fechou = false;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             QTest::keyClick(box, Qt::Key_Return);
+            fechou = fechou || !box->isVisible();
+        }
     });
     enter.start(10);
+    const testsupport::ModalEscape escape;  // a box Enter does not close fails the test instead of hanging it
     ui::WidgetDialogs real;
-    return real.message(QStringLiteral("Enviar assim mesmo?"), ui::MsgIcon::Confirmation, buttons, {});
+    const ui::MsgResult resposta =
+        real.message(QStringLiteral("Enviar assim mesmo?"), ui::MsgIcon::Confirmation, buttons, {});
+    EXPECT_TRUE(fechou) << "Enter closed the box";
+    return resposta;
 }
 
 TEST(WidgetDialogs, EnterGivesTheDefaultAnswer) {

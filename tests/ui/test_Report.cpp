@@ -2,11 +2,14 @@
 // page), field display texts, system values, painting, and the PDF, printer and preview outputs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +23,48 @@
 namespace {
 
 using ui::Report;
+
+// A program's standard output (poppler-utils: pdfinfo, pdftotext); a failure fails the test.
+QString executa(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << programa.toStdString() << " failed (scripts/setup installs poppler-utils): "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pages of a PDF file as pdfinfo reads them; -1 when it cannot tell.
+int pdfPages(const QString& path) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(executa("pdfinfo", {path}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of each page of a PDF file, as pdftotext reads it.
+QStringList pdfText(const QString& path) {
+    return executa("pdftotext", {"-layout", path, "-"}).split(QChar('\f'), Qt::SkipEmptyParts);
+}
+
+// What every page of the fixture's report says: its title, and "Página N de M" in the footer.
+void expectPagesRead(const QString& path, int pages, const QString& firstRow, const QString& lastRow) {
+    EXPECT_EQ(pdfPages(path), pages);
+    const QStringList texto = pdfText(path);
+    ASSERT_GE(texto.size(), pages) << texto.join("\n---\n").toStdString();
+    for (int i = 0; i < pages; ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_TRUE(texto[i].contains(QStringLiteral("Relatório de teste"))) << texto[i].toStdString();
+        EXPECT_TRUE(texto[i].contains(
+            QRegularExpression(QStringLiteral("Página\\s+%1\\s+de\\s+%2").arg(i + 1).arg(pages))))
+            << texto[i].toStdString();
+    }
+    EXPECT_TRUE(texto.front().contains(QRegularExpression("\\b" + firstRow + "\\b")))
+        << firstRow.toStdString();
+    EXPECT_TRUE(texto[pages - 1].contains(QRegularExpression("\\b" + lastRow + "\\b")))
+        << lastRow.toStdString();
+}
 using ui::ReportPages;
 
 // A4 portrait, 10 mm margins, a 12 mm header and an 8 mm footer: 257 mm for details, so 51 rows of
@@ -149,16 +194,18 @@ TEST_F(ReportTest, DetailTallerThanAPageIsSplitAcrossPagesWithNothingLostOrRepea
         const char* what;
         std::function<void()> setUp;
         int pages;
+        bool wholeText;  // the printed words are the row's text, in order
     };
     const std::string imenso = words(2200) + "\npalavra-fim";
     const Case cases[] = {
-        {"long wrapped text", [&] { addRow(1, imenso); }, 0},
+        // 2,200 numbered words wrapped in 100 mm fill ten pages of 257 mm.
+        {"long wrapped text", [&] { addRow(1, imenso); }, 10, true},
         {"fixed band of 400 mm",
          [&] {
              report.detail.height = 400;
              addRows(1, 2);
          },
-         4},
+         4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,11 +216,7 @@ TEST_F(ReportTest, DetailTallerThanAPageIsSplitAcrossPagesWithNothingLostOrRepea
         q.open();
         const ReportPages pages = report.layout();
         const auto texts = textsOf(pages);
-        if (c.pages) {
-            EXPECT_EQ(pages.count(), c.pages);
-        } else {
-            EXPECT_GE(pages.count(), 3);
-        }
+        EXPECT_EQ(pages.count(), c.pages);
         QString printed;
         for (const QStringList& t : texts) {
             EXPECT_EQ(t.first(), "Relatório de teste");
@@ -182,9 +225,8 @@ TEST_F(ReportTest, DetailTallerThanAPageIsSplitAcrossPagesWithNothingLostOrRepea
                 if (s.startsWith("palavra"))
                     printed += s;
         }
-        if (!c.pages) {
+        if (c.wholeText)
             EXPECT_EQ(printed, QString::fromStdString(imenso));
-        }
     }
 }
 
@@ -237,7 +279,12 @@ TEST_F(ReportTest, UnknownFieldFailsWithTheDatasetsMessage) {
     addRows(1, 1);
     q.open();
     report.detail.addDataText("NAO_EXISTE", {150, 0, 20, 4});
-    EXPECT_THROW(report.layout().texts(0), std::exception);
+    try {
+        report.layout().texts(0);
+        ADD_FAILURE() << "laid out a field the dataset does not have";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Campo 'NAO_EXISTE' não encontrado");
+    }
 }
 
 TEST_F(ReportTest, PrintingReadsRowsWithoutMovingTheCurrentRow) {
@@ -296,7 +343,12 @@ TEST_F(ReportTest, HeaderAndFooterLeavingNoRoomForDetailsIsAnError) {
     q.close();
     addRows(1, 1);
     q.open();
-    EXPECT_THROW(report.layout(), std::runtime_error);
+    try {
+        report.layout();
+        ADD_FAILURE() << "laid out a page without room for a detail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O cabeçalho e o rodapé do relatório não deixam espaço para os detalhes");
+    }
 }
 
 TEST_F(ReportTest, PagesPaintRulesImagesAndBackgroundsWhereTheyArePlaced) {
@@ -322,13 +374,21 @@ TEST_F(ReportTest, PdfFileHoldsEveryPage) {
     QTemporaryDir dir;
     const QString path = dir.filePath("relatorio.pdf");
     EXPECT_EQ(report.writePdf(path), 3);
+    expectPagesRead(path, 3, "N1", "N150");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 3) << "page objects";
 
-    EXPECT_THROW(report.writePdf(dir.filePath("nao/existe/relatorio.pdf")), std::runtime_error);
+    const QString semPasta = dir.filePath("nao/existe/relatorio.pdf");
+    try {
+        report.writePdf(semPasta);
+        ADD_FAILURE() << "wrote into a folder that does not exist";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo \"" +
+                                             QDir::toNativeSeparators(semPasta).toStdString() + "\"");
+    }
 }
 
 TEST_F(ReportTest, PrinterGetsThePagesOrAClearErrorWhenThereIsNone) {
@@ -339,7 +399,7 @@ TEST_F(ReportTest, PrinterGetsThePagesOrAClearErrorWhenThereIsNone) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
     EXPECT_EQ(report.print(printer), 2);
-    EXPECT_GT(QFile(dir.filePath("impresso.pdf")).size(), 0);
+    expectPagesRead(dir.filePath("impresso.pdf"), 2, "N1", "N60");
 
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
@@ -370,7 +430,7 @@ TEST_F(ReportTest, PreviewShowsOnePageAtATimeAndSavesPdf) {
 
     QTemporaryDir dir;
     EXPECT_EQ(preview.savePdf(dir.filePath("p.pdf")), 3);
-    EXPECT_GT(QFile(dir.filePath("p.pdf")).size(), 0);
+    expectPagesRead(dir.filePath("p.pdf"), 3, "N1", "N150");
 }
 
 TEST_F(ReportTest, PreviewOfAReportWithoutPages) {
