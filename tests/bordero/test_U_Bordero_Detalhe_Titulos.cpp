@@ -430,6 +430,28 @@ TEST_F(TitulosTest, ControlStates) {
     }
 }
 
+TEST_F(TitulosTest, TurningToTheTitlesOfABankBorderoOffersTheRemittance) {
+    struct Caso {
+        std::int64_t bordero;
+        int opcao;
+        ui::TEdit* TF_Bordero_Detalhe::*visivel;
+    } casos[] = {{52, TF_Bordero_Detalhe::opRemessa, &TF_Bordero_Detalhe::edtRemessa},
+                 {54, TF_Bordero_Detalhe::opTitulo, &TF_Bordero_Detalhe::edtTitulo}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bordero);
+        naTela(c.bordero, [&](TF_Bordero_Detalhe& d) {
+            d.edtTitulo->setText(QStringLiteral("502"));
+            EXPECT_EQ(d.rgpOpcao->itemIndex(), TF_Bordero_Detalhe::opTitulo);  // as the show leaves it
+            d.PageControl1->setActivePage(d.tbsTitulos);
+            EXPECT_EQ(d.rgpOpcao->itemIndex(), c.opcao);
+            for (ui::TEdit* e : {d.edtTitulo, d.edtRemessa, d.edtInstrucao})
+                EXPECT_EQ(e->isVisibleTo(d.tbsTitulos), e == d.*c.visivel) << e->objectName().toStdString();
+            // Choosing the remittance clears the title input.
+            EXPECT_EQ(d.edtTitulo->text().isEmpty(), c.opcao == TF_Bordero_Detalhe::opRemessa);
+        });
+    }
+}
+
 // Another session, in another process, takes the title this one picked while its form was open: the
 // attach here finds it taken and moves nothing.
 class CorridaTest : public TitulosTest {
