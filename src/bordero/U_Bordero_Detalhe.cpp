@@ -120,6 +120,7 @@ TF_Bordero_Detalhe::TF_Bordero_Detalhe(QWidget* AOwner) : TF_DetailGrid2(AOwner)
     LigaCabecalho();
     LigaTitulos();
     LigaTotais();
+    LigaContas();
     FirstTabField = edtEmpresa;
     OnShow = [this](QObject* s) { FormShow(s); };
     new ui::LangLink(this, [this] { Traduz(); });
@@ -292,6 +293,20 @@ void TF_Bordero_Detalhe::MontaLiberacao() {
     linha(grade, QStringLiteral("Conta Contábil"), {edtContaContabil, btnConta, txtContaContabil});
     linha(grade, QStringLiteral("Objeto Custo"), {edtObjetoCusto, btnObjetoCusto, txtObjetoCusto});
     linha(grade, QStringLiteral("Data Liberação"), {edtDataLiberacao});
+    gbMovimento = controle<QGroupBox>("gbMovimento");
+    gbMovimento->setTitle(QStringLiteral(" Movimento Bancário "));
+    auto* movimento = new QGridLayout(gbMovimento);
+    txtBrutoMovimento = textoDe("txtBrutoMovimento", ds, "VALOR_BRUTO");
+    txtTaxasMovimento = controle<ui::TLabel>("txtTaxasMovimento");
+    txtLiquidoMovimento = textoDe("txtLiquidoMovimento", ds, "VALOR_LIQUIDO");
+    for (QLabel* l : std::initializer_list<QLabel*>{txtBrutoMovimento, txtTaxasMovimento, txtLiquidoMovimento}) {
+        l->setMinimumWidth(110);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    linha(movimento, QStringLiteral("Valor Bruto"), {txtBrutoMovimento});
+    linha(movimento, QStringLiteral("Taxas"), {txtTaxasMovimento});
+    linha(movimento, QStringLiteral("Valor Líquido"), {txtLiquidoMovimento});
+    grade->addWidget(gbMovimento, grade->rowCount(), 0, 1, 2);
     grade->setRowStretch(grade->rowCount(), 1);
 }
 
@@ -477,14 +492,19 @@ void TF_Bordero_Detalhe::AplicaConta(const db::Value& chave, bool movimento) {
     Q_Conta.open();
     const bool achou = !Q_Conta.isEmpty();
     auto de = [&](const char* coluna) { return achou ? Q_Conta.field(coluna).value() : db::Value(); };
+    // As the lookup shows an account: its agency's code, then its name.
+    const db::Value texto =
+        achou ? db::Value("Agência: " + Q_Conta.field("codigo_agencia").asString() + " " +
+                          Q_Conta.field("nome_conta").asString())
+              : db::Value();
     if (movimento) {
         m.field("CONTA_CORRENTE_MOVIMENTO").setValue(chave);
         m.field("NUMERO_CONTA_MOVIMENTO").setValue(de("numero_conta"));
-        m.field("NOME_CONTA_MOVIMENTO").setValue(de("nome_conta"));
+        m.field("NOME_CONTA_MOVIMENTO").setValue(texto);
         return;
     }
     m.field("SEQUENCIAL_CONTA_CORRENTE").setValue(chave);
     m.field("NUMERO_CONTA").setValue(de("numero_conta"));
-    m.field("NOME_CONTA").setValue(de("nome_conta"));
+    m.field("NOME_CONTA").setValue(texto);
     m.field("SEQUENCIAL_AGENCIA").setValue(de("sequencial_agencia"));
 }

@@ -3,6 +3,7 @@
 // credit release tab, and the queries the register's rules and the tabs share.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,10 @@ public:
     ui::TSpeedButton* btnObjetoCusto;
     ui::TDBText* txtObjetoCusto;
     ui::TcxDBDateEdit* edtDataLiberacao;
+    QGroupBox* gbMovimento;  // " Movimento Bancário "
+    ui::TDBText* txtBrutoMovimento;
+    ui::TLabel* txtTaxasMovimento;
+    ui::TDBText* txtLiquidoMovimento;
 
     // Form fields.
     bool PesquisarConta = false;
@@ -252,6 +257,29 @@ public:
     std::unique_ptr<bordero::PlanilhaJuros> XLS;
     std::string ArquivoJuros;
 
+    // Accounts (the bordero's and the release movement's), the accounting account, the cost object.
+    void btnCCClick();
+    void btnCCmovimentoClick();
+    void edtContaCorrenteEnter();
+    void edtContaMovimentoEnter();
+    void edtContaCorrenteExit();
+    void edtContaMovimentoExit();
+    void btnContaClick();
+    void edtContaContabilExit();
+    void btnObjetoCustoClick();
+    void edtObjetoCustoExit();
+    static const std::vector<std::string> kContasDoNumero;   // count and key of a typed account number
+    static const std::vector<std::string> kContaDoBancoEmpresa;
+    static const std::vector<std::string> kMovimentoConciliado;
+    static const std::vector<std::string> kExcluiMovimento;
+
+    // The credit release: the button asks, then releases or undoes.
+    void B_LiberacaoClick();
+    bool validacaoLiberacaoCredito();
+    // The release and the undo as the button runs them once confirmed; each in one transaction.
+    void Libera();
+    void DesfazLiberacao();
+
     // Saves this bordero and starts a new one on the same form.
     void B_NovoClick(QObject* Sender) override;
 
@@ -271,6 +299,17 @@ private:
     void MontaTitulos();
     void LigaTitulos();
     void LigaTotais();
+    void LigaContas();
+    struct LadoConta;
+    const LadoConta& Lado(bool movimento) const;
+    void EscolheConta(bool movimento);
+    void ConfereConta(bool movimento);
+    void LimpaConta(bool movimento);
+    // The release movement goes to the bordero's own account (a bank bordero).
+    void ContaPropriaNoMovimento();
+    // The search dialog on a statement whose parameters are bound on every open it makes.
+    db::Value Pesquisa5(const std::vector<std::string>& sql, int resultado, int campo, int operador,
+                        const std::function<void(db::Query&)>& parametros);
     // The attach ways; false when the attach stopped before its closing steps.
     bool AdicionaPorNumero();
     bool AdicionaPorRemessa();

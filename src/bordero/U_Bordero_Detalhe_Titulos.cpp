@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "bordero/U_Bordero.h"
@@ -12,6 +13,7 @@
 #include "common/U_Rotinas.h"
 #include "db/Abort.h"
 #include "db/DatabaseError.h"
+#include "db/DisplayFormat.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
@@ -35,9 +37,15 @@ long long inteiro(const QString& texto) {
     return n;
 }
 
-// The lookup dialog on a statement with parameters: they are bound on every open the dialog makes.
-db::Value pesquisa5(const std::vector<std::string>& sql, int resultado, int campo,
-                    const std::function<void(db::Query&)>& parametros) {
+void focaSePuder(QWidget* w) {
+    if (w->isEnabled() && w->isVisible())
+        w->setFocus();
+}
+
+}  // namespace
+
+db::Value TF_Bordero_Detalhe::Pesquisa5(const std::vector<std::string>& sql, int resultado, int campo, int operador,
+                                        const std::function<void(db::Query&)>& parametros) {
     TF_PesquisaGlobal5& p = *F_PesquisaGlobal5;
     db::Query::Event antes = std::move(p.Query.beforeOpen);
     struct Restaura {
@@ -49,15 +57,8 @@ db::Value pesquisa5(const std::vector<std::string>& sql, int resultado, int camp
     std::string texto;
     for (const std::string& linha : sql)
         texto += linha + "\n";
-    return p.Open(texto, resultado, campo, 1, pgWordSearch, QString());
+    return p.Open(texto, resultado, campo, operador, pgWordSearch, QString());
 }
-
-void focaSePuder(QWidget* w) {
-    if (w->isEnabled() && w->isVisible())
-        w->setFocus();
-}
-
-}  // namespace
 
 void TF_Bordero_Detalhe::MontaTitulos() {
     auto* layout = new QVBoxLayout(tbsTitulos);
@@ -259,12 +260,32 @@ void TF_Bordero_Detalhe::rgpOpcaoPropertiesChange() {
 void TF_Bordero_Detalhe::PageControl1Change() {
     if (PageControl1->activePage() == tbsTitulos && BorderoBanco())
         rgpOpcao->setItemIndex(opRemessa);
+    if (PageControl1->activePage() != tbsLiberacaoCredito)
+        return;
+    db::Query& m = *DS_Bordero.dataSet();
+    if (!m.active() || m.isEmpty())
+        return;
+    const bool banco = BorderoBanco();
+    if (banco && Editando())
+        ContaPropriaNoMovimento();
+    // A factoring bordero chooses its release account; a bank bordero's is its own.
+    if (m.field("DATA_LIBERACAO_USUARIO").isNull()) {
+        HabilitaEdicao(edtBancoMovimento, !banco);
+        HabilitaEdicao(edtContaMovimento, !banco);
+        b_banco_movimento->setEnabled(!banco);
+        btnCCmovimento->setEnabled(!banco);
+    }
+    edtBancoMovimentoExit();
+    edtContaContabilExit();
+    const double bruto = m.field("VALOR_BRUTO").isNull() ? 0 : m.field("VALOR_BRUTO").asFloat();
+    const double liquido = m.field("VALOR_LIQUIDO").isNull() ? 0 : m.field("VALOR_LIQUIDO").asFloat();
+    txtTaxasMovimento->setText(QString::fromStdString(db::formatFloat("##,###,###,##0.00", std::fabs(liquido - bruto))));
 }
 
 void TF_Bordero_Detalhe::b_tituloClick() {
     focaSePuder(edtTitulo);
     const long long empresa = Empresa();
-    Result2 = pesquisa5(BorderoBanco() ? kPesquisaTitulosBanco : kPesquisaTitulosFactoring, 3, 1,
+    Result2 = Pesquisa5(BorderoBanco() ? kPesquisaTitulosBanco : kPesquisaTitulosFactoring, 3, 1, 1,
                         [empresa](db::Query& q) { q.param("codigo_empresa").setAsInteger(empresa); });
     if (Result2.isNull())
         return;
@@ -274,7 +295,7 @@ void TF_Bordero_Detalhe::b_tituloClick() {
 
 void TF_Bordero_Detalhe::b_instrucaoClick() {
     focaSePuder(edtInstrucao);
-    const db::Value v = pesquisa5(kPesquisaInstrucoes, 1, 2, [](db::Query&) {});
+    const db::Value v = Pesquisa5(kPesquisaInstrucoes, 1, 2, 1, [](db::Query&) {});
     if (!v.isNull())
         edtInstrucao->setText(QString::fromStdString(v.asString()));
 }
@@ -283,7 +304,7 @@ void TF_Bordero_Detalhe::b_remessaClick() {
     focaSePuder(edtRemessa);
     const long long empresa = Empresa();
     const long long banco = DS_Bordero.dataSet()->field("CODIGO_BANCO").asInteger();
-    Result2 = pesquisa5(kPesquisaRemessas, 1, 1, [empresa, banco](db::Query& q) {
+    Result2 = Pesquisa5(kPesquisaRemessas, 1, 1, 1, [empresa, banco](db::Query& q) {
         q.param("codigo_empresa").setAsInteger(empresa);
         q.param("codigo_banco").setAsInteger(banco);
     });
@@ -366,7 +387,7 @@ bool TF_Bordero_Detalhe::AdicionaPorNumero() {
     if (!Result2.isNull()) {
         titulo = Result2.asInt();
     } else if (contador > 1) {
-        const db::Value escolhido = pesquisa5(kTitulosDoNumero, 3, 1, [&](db::Query& q) {
+        const db::Value escolhido = Pesquisa5(kTitulosDoNumero, 3, 1, 1, [&](db::Query& q) {
             q.param("codigo_empresa").setAsInteger(empresa);
             q.param("numero").setAsString(numero);
         });

@@ -6,7 +6,6 @@
 #include "common/U_Rotinas.h"
 #include "db/Abort.h"
 #include "db/Query.h"
-#include "framework/C_PesquisaGlobal5.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
@@ -234,26 +233,15 @@ void TF_Bordero_Detalhe::BtnBuscaProdutoFinanceiroClick() {
         sql.push_back("   AND prf.SEQUENCIAL_CONTA_CORRENTE = :conta");
     if (!data.isNull())
         sql.push_back("   AND prf.INICIO_VIGENCIA <= :data");
-    std::string texto;
-    for (const std::string& l : sql)
-        texto += l + "\n";
     focaSePuder(NumEditProdutoFinanceiro);
-    TF_PesquisaGlobal5& p = *F_PesquisaGlobal5;
-    db::Query::Event antes = std::move(p.Query.beforeOpen);
-    struct Restaura {
-        db::Query& q;
-        db::Query::Event& antes;
-        ~Restaura() { q.beforeOpen = std::move(antes); }
-    } restaura{p.Query, antes};
-    p.Query.beforeOpen = [&](db::Query& q) {
+    const db::Value v = Pesquisa5(sql, 1, 2, 3, [&](db::Query& q) {
         if (db::Param* b = q.findParam("banco"))
             b->setAsFloat(banco);
         if (db::Param* c = q.findParam("conta"))
             c->setAsFloat(conta);
         if (db::Param* d = q.findParam("data"))
             d->setValue(data);
-    };
-    const db::Value v = p.Open(texto, 1, 2, 3, pgWordSearch, QString());
+    });
     if (v.isNull() || !Editando())
         return;
     m.field("ID_PRODUTO_FINANCEIRO").setAsFloat(v.asDouble());

@@ -211,6 +211,8 @@ void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (!link_.pending())
         link_.refresh();  // the typing form of the value
+    if (OnEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        guard([this] { OnEnter(this); }, this)();
 }
 
 void TDBEdit::exited() {

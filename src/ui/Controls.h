@@ -173,6 +173,8 @@ public:
 class TDBEdit : public DataAwareWidget<QLineEdit>, public TCustomEdit {
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
+    // The focus came in from another control of the window.
+    TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     // The user typed (not a change from the field).
     TNotifyEvent OnChange;
