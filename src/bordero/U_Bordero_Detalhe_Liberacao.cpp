@@ -322,10 +322,11 @@ void TF_Bordero_Detalhe::edtContaContabilExit() {
         m.field("DESCRICAO_CONTABIL_MOVIMENTO").clear();
     } else {
         const std::string empresa = std::to_string(m.field("CODIGO_EMPRESA").asInteger());
-        const std::string condicao = " AND (codigo_empresa = " + empresa +
+        // The company as a whole number: nothing typed reaches the statement's text.
+        const std::string condicao = "codigo_empresa = " + empresa +
                                      " OR codigo_empresa IN (SELECT f.codigo_empresa FROM velta_fis.filial f"
                                      " WHERE f.codigo_empresa_filial = " +
-                                     empresa + "))";
+                                     empresa + ")";
         const db::Value conta = m.field("CONTA_CONTABIL_MOVIMENTO").value();
         const db::Value descricao = BuscaValor("VELTA_FIS.CONTA_CONTABIL", "DESCRICAO", "CONTA", condicao, conta);
         m.field("DESCRICAO_CONTABIL_MOVIMENTO").setValue(descricao);

@@ -8,7 +8,9 @@
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_DadosParaJSON.h"
 #include "db/Abort.h"
+#include "common/U_Erro.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "ui/Dialogs.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 
@@ -383,10 +385,95 @@ void totais(const BorderoPedido& p, BorderoResposta& r) {
     registro.form().B_AlteraClick();
 }
 
+// The release tab's fields typed as on the screen, then its button, answered Yes.
+void libera(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id", "date", "history", "bank", "account", "accounting-account", "cost-object"});
+    const long long id = chave(p);
+    const auto data = opcao(p, "date");
+    if (!data)
+        throw std::invalid_argument("informe a data da liberação com --date DD/MM/AAAA");
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        if (d.B_Liberacao->isHidden())
+            throw std::runtime_error("A liberação de crédito não se aplica ao borderô " + std::to_string(id) + ".");
+        if (d.B_Liberacao->text() != QStringLiteral("Liberação Crédito"))
+            throw std::runtime_error("O crédito do borderô " + std::to_string(id) + " já foi liberado.");
+        d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
+        m.field("DATA_LIBERACAO_MOVIMENTO").setEditText(*data);
+        if (const auto banco = opcao(p, "bank")) {
+            m.field("CODIGO_BANCO_MOVIMENTO").setEditText(*banco);
+            d.edtBancoMovimentoExit();
+        }
+        if (const auto conta = opcao(p, "account"))
+            d.AplicaConta(db::Value(*conta), true);
+        if (const auto historico = opcao(p, "history")) {
+            m.field("CODIGO_HISTORICO").setEditText(*historico);
+            d.edtHistoricoExit();
+        }
+        if (const auto contabil = opcao(p, "accounting-account")) {
+            m.field("CONTA_CONTABIL_MOVIMENTO").setEditText(*contabil);
+            d.edtContaContabilExit();
+        }
+        if (const auto objeto = opcao(p, "cost-object")) {
+            m.field("CODIGO_OBJETO_CUSTO").setEditText(*objeto);
+            d.edtObjetoCustoExit();
+        }
+        d.Grava();
+        m.edit();
+        d.Libera();
+        if (m.field("DATA_LIBERACAO_USUARIO").isNull()) {
+            r.estado = 1;  // refused; the message was shown
+            return;
+        }
+        r.tabelas.push_back(cabecalho(m));
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
+void desfaz(const BorderoPedido& p, BorderoResposta& r) {
+    aceitaSo(p, {"id"});
+    const long long id = chave(p);
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        db::Query& m = registro.form().Q_Bordero;
+        if (d.B_Liberacao->isHidden() || m.field("DATA_LIBERACAO_USUARIO").isNull())
+            throw std::runtime_error("O crédito do borderô " + std::to_string(id) + " não foi liberado.");
+        d.Grava();
+        m.edit();
+        d.DesfazLiberacao();
+        r.tabelas.push_back(cabecalho(m));
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
 }  // namespace
 
 void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoResposta& Resposta) {
     Resposta = {};
+    // Hidden forms have nobody to close the error form: an error an event handler caught is told
+    // as a message instead.
+    struct ErroComoMensagem {
+        std::function<void()> antes;
+        ErroComoMensagem() {
+            if (!F_Erro)
+                return;
+            antes = std::move(F_Erro->RoteiroModal);
+            F_Erro->RoteiroModal = [] {
+                ui::Dialogs::instance().message(F_Erro->Memo1->toPlainText(), ui::MsgIcon::Error);
+            };
+        }
+        ~ErroComoMensagem() {
+            if (F_Erro)
+                F_Erro->RoteiroModal = std::move(antes);
+        }
+    } erroComoMensagem;
     try {
         if (Pedido.verbo == "list")
             lista(Pedido, Resposta);
@@ -402,6 +489,10 @@ void ExecutaComandoBordero(const plugin::BorderoPedido& Pedido, plugin::BorderoR
             desanexa(Pedido, Resposta);
         else if (Pedido.verbo == "totals")
             totais(Pedido, Resposta);
+        else if (Pedido.verbo == "release")
+            libera(Pedido, Resposta);
+        else if (Pedido.verbo == "undo")
+            desfaz(Pedido, Resposta);
         else
             throw std::invalid_argument("operação de borderô desconhecida: " + Pedido.verbo);
     } catch (const db::Abort&) {

@@ -127,7 +127,9 @@ void geraMovimentoBancario(SqliteConnection& c, std::vector<db::Value>& a) {
     db::Value objetoCusto = a.at(5);
     if (!objetoCusto.isNull() && objetoCusto.asDouble() == 0)
         objetoCusto = db::Value();
-    const db::Value data = a.at(7), valor = a.at(8);
+    const db::Value data = a.at(7);
+    // The movement's value is money, NUMBER(15,2): the net arrives with the interest's fractions.
+    const db::Value valor = a.at(8).isNull() ? db::Value() : db::Value(std::round(a.at(8).asDouble() * 100.0) / 100.0);
 
     if (valor.isNull() || valor.asDouble() <= 0)
         falha(20101, "O valor do movimento bancário deve ser maior que zero.");
