@@ -63,6 +63,9 @@ const std::vector<std::string> TF_Bordero::kModificaBordero = {
     "SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO, USUARIO_LIBERACAO = :USUARIO_LIBERACAO, "
     "DATA_LIBERACAO_USUARIO = :DATA_LIBERACAO_USUARIO",
     "WHERE SEQUENCIAL_BORDERO = :OLD_SEQUENCIAL_BORDERO",
+    // A release or undo another session stored since this row was read is not overwritten: the save
+    // touches no row and is refused as a change by another user.
+    "  AND NVL(SEQUENCIAL_MOVIMENTO_BANCARIO, 0) = NVL(:OLD_SEQUENCIAL_MOVIMENTO_BANCARIO, 0)",
 };
 
 const std::vector<std::string> TF_Bordero::kExcluiBordero = {

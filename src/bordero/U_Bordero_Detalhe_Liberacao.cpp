@@ -532,17 +532,16 @@ void TF_Bordero_Detalhe::DesfazLiberacao() {
     // The link, the movement and the release fields go together or not at all.
     db::Transaction transacao(m.database());
     try {
+        // The bordero lets go of the movement before the movement goes; inside the transaction its
+        // release fields clear in the same write.
         m.edit();
-        m.field("SEQUENCIAL_MOVIMENTO_BANCARIO").clear();
+        for (const char* campo : {"SEQUENCIAL_MOVIMENTO_BANCARIO", "USUARIO_LIBERACAO", "DATA_LIBERACAO_USUARIO"})
+            m.field(campo).clear();
         gravaLinha(m);
         db::Query exclui(m.databaseName());
         exclui.setSql(kExcluiMovimento);
         exclui.param("o_seq_movimento_bancario").setValue(movimento);
         exclui.execSql();
-        m.edit();
-        for (const char* campo : {"SEQUENCIAL_MOVIMENTO_BANCARIO", "USUARIO_LIBERACAO", "DATA_LIBERACAO_USUARIO"})
-            m.field(campo).clear();
-        gravaLinha(m);
         transacao.commit();
     } catch (...) {
         transacao.rollback();

@@ -44,6 +44,17 @@ cat "$work/err1" "$work/err2" | grep -q 'O lote 3 já foi enviado ao banco.' || 
     fail "lote 3 não ficou enviado"
 ls -a "$work" | grep -q '\.tmp$' && fail "arquivo temporário deixado"
 
+# Two processes release bordero 1's credit at once: one bank movement, the other refused.
+"$host" bordero release --db "$db" --id 1 --date 15/12/2026 >/dev/null 2>"$work/err1" </dev/null &
+p1=$!
+"$host" bordero release --db "$db" --id 1 --date 15/12/2026 >/dev/null 2>"$work/err2" </dev/null &
+p2=$!
+wait $p1; s1=$?
+wait $p2; s2=$?
+[ $((s1 == 0)) -ne $((s2 == 0)) ] || fail "liberação: estados $s1 e $s2, esperava uma liberação e uma recusa"
+[ "$(scalar "SELECT COUNT(1) FROM VELTA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_BORDERO = 1")" = 1 ] ||
+    fail "duas liberações simultâneas geraram mais de um movimento"
+
 # Two processes import one return file at once: its checks are confirmed once.
 ret=$work/retornos/CUST2.RET
 "$host" retorno --db "$db" --account 1 --file "$ret" >/dev/null 2>"$work/err1" &

@@ -258,9 +258,10 @@ TEST_F(Engine, SysdateIsTheLocalClockAndUserTheSessionUser) {
     ASSERT_TRUE(st->next());
     const double depois = db::DateTime::now().days;
     const double sysdate = st->value(0).asDouble();
-    // The clock of this machine, to the second it reads.
-    EXPECT_GE(sysdate, antes - 1.0 / 86400);
-    EXPECT_LE(sysdate, depois + 1.0 / 86400);
+    // The clock of this machine, to the second it reads; the whole-second clock may lag the precise one
+    // by a tick, so a second and a little more either way.
+    EXPECT_GE(sysdate, antes - 1.5 / 86400);
+    EXPECT_LE(sysdate, depois + 1.5 / 86400);
     // One statement reads one SYSDATE.
     EXPECT_EQ(st->value(1).asDouble(), sysdate - 1);
     EXPECT_EQ(conn->scalar("select user \"USER\" from dual"), Value("TESTER"));
