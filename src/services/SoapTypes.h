@@ -80,7 +80,9 @@ struct InterfaceDef {
     std::span<const OperationDef> inherited = {};  // a base interface's operations, which come first
 };
 
-// A unit's initialisation: registers its tables with the registry when the library loads.
+// A unit's initialisation: each unit holds one as a static object, so its tables are registered
+// among the module's static initialisers, inside dlopen and before the start-up; the registry is
+// complete before any export can be called, and goes when the module unloads.
 class Registrar {
 public:
     Registrar(const char* unit, std::initializer_list<std::span<const RecordDef>> records,
