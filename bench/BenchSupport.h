@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -24,6 +26,47 @@ INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMER
   CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
   VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
 )";
+
+// A statement's lines as one text.
+inline std::string textoDe(const std::vector<std::string>& linhas) {
+    std::string sql;
+    for (const std::string& l : linhas)
+        sql += l + "\n";
+    return sql;
+}
+
+// The raw baseline of a fetch: SQLite's own prepare once, then per iteration every row stepped and
+// every column read by its type, as a dataset's fetch would. Every parameter is bound to the value.
+inline void rawStep(benchmark::State& state, sqlite3* db, const std::string& sql, int parametro, long long linhas) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i)
+        sqlite3_bind_int(st, i, parametro);
+    const int colunas = sqlite3_column_count(st);
+    for (auto _ : state) {
+        sqlite3_reset(st);
+        long long rows = 0;
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < colunas; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(st, c); break;
+                case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c); break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        if (rows != linhas)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
+}
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:

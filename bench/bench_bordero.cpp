@@ -80,46 +80,11 @@ Fixture& fixture() {
     return *g_fixture;
 }
 
-std::string textoDe(const std::vector<std::string>& linhas) {
-    std::string sql;
-    for (const std::string& l : linhas)
-        sql += l + "\n";
-    return sql;
-}
 
 // Every column of every row read once, by its type, as a dataset's fetch would.
 void RawSqliteStep(benchmark::State& state) {
     Fixture& f = fixture();
-    const std::string sql = f.conn->translate(textoDe(TF_Bordero::kBordero));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(f.conn->handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(f.conn->handle()));
-        return;
-    }
-    // :EMPRESA, however many places the translation gave it.
-    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i)
-        sqlite3_bind_int(st, i, 1);
-    const int colunas = sqlite3_column_count(st);
-    for (auto _ : state) {
-        sqlite3_reset(st);
-        long long rows = 0;
-        double sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < colunas; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: sum += sqlite3_column_double(st, c); break;
-                case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c); break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        if (rows != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_finalize(st);
+    bench::rawStep(state, f.conn->handle(), f.conn->translate(bench::textoDe(TF_Bordero::kBordero)), 1, kRows);
 }
 
 // The register's dataset alone, kept between runs as the form keeps it: open and fetch for company 1.

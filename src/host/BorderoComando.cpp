@@ -94,6 +94,19 @@ private:
     TF_Bordero* form_;
 };
 
+// Opens the bordero's detail as the register's Alterar does and runs the script on it, hidden;
+// whatever the script left unsaved is dropped.
+void naTela(long long id, const std::function<void(Registro&, TF_Bordero_Detalhe&)>& roteiro) {
+    Registro registro;
+    registro.exige(id);
+    TF_Bordero_Detalhe& d = registro.detalhe();
+    d.RoteiroModal = [&] {
+        roteiro(registro, d);
+        d.Cancela();
+    };
+    registro.form().B_AlteraClick();
+}
+
 // What a grid shows: its titles and display texts; in JSON its columns' fields.
 BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
     BorderoTabela t{titulo, {}, {}, {}};
@@ -160,10 +173,7 @@ void lista(const BorderoPedido& p, BorderoResposta& r) {
 void mostra(const BorderoPedido& p, BorderoResposta& r) {
     aceitaSo(p, {"id"});
     const long long id = chave(p);
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         const db::Query& m = registro.form().Q_Bordero;
         r.tabelas.push_back(cabecalho(m));
         BorderoTabela titulos = daGrade(*d.grdTitulos, "Títulos");
@@ -173,9 +183,7 @@ void mostra(const BorderoPedido& p, BorderoResposta& r) {
         d.Q_Total.open();
         d.Q_Total.field("VALOR_TOTAL").setDisplayFormat("##,###,##0.00");
         r.tabelas.push_back(daLinha(d.Q_Total, "Totais", {"VALOR_TOTAL", "QTDE"}));
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 // An option typed into the header field as a user types it, then the field's exit handler.
@@ -283,11 +291,8 @@ void anexa(const BorderoPedido& p, BorderoResposta& r) {
         throw std::invalid_argument("informe uma de --title NÚMERO, --instruction N ou --remittance N");
     if (opcao(p, "key") && !titulo)
         throw std::invalid_argument("--key só vale com --title");
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
     const EscolhaDoTitulo escolha(opcao(p, "key"));
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         db::Query& m = registro.form().Q_Bordero;
         // The entry a user of this bordero would use, the text typed into it.
         ui::TEdit* entrada = d.edtTitulo;
@@ -313,9 +318,7 @@ void anexa(const BorderoPedido& p, BorderoResposta& r) {
             return;
         }
         titulosETotais(d, m, r);
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 void desanexa(const BorderoPedido& p, BorderoResposta& r) {
@@ -324,10 +327,7 @@ void desanexa(const BorderoPedido& p, BorderoResposta& r) {
     const auto titulo = opcao(p, "title");
     if (!titulo)
         throw std::invalid_argument("informe o título com --title NÚMERO");
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         db::Query& m = registro.form().Q_Bordero;
         db::Query& titulos = registro.form().Q_Titulo_Receber;
         bool achou = false;
@@ -348,19 +348,14 @@ void desanexa(const BorderoPedido& p, BorderoResposta& r) {
         m.applyUpdates();
         m.commitUpdates();
         titulosETotais(d, m, r);
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 // Recomputes the bordero's money as its screen does on opening, and saves it.
 void totais(const BorderoPedido& p, BorderoResposta& r) {
     aceitaSo(p, {"id"});
     const long long id = chave(p);
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         db::Query& m = registro.form().Q_Bordero;
         d.Atualiza_Total();
         d.Grava();
@@ -380,9 +375,7 @@ void totais(const BorderoPedido& p, BorderoResposta& r) {
         r.tabelas.push_back(daLinha(m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS",
                                                   "RECOMPRA", "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO",
                                                   "VALOR_LIQUIDO"}));
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 // The release tab's fields typed as on the screen, then its button, answered Yes.
@@ -392,10 +385,7 @@ void libera(const BorderoPedido& p, BorderoResposta& r) {
     const auto data = opcao(p, "date");
     if (!data)
         throw std::invalid_argument("informe a data da liberação com --date DD/MM/AAAA");
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         db::Query& m = registro.form().Q_Bordero;
         if (d.B_Liberacao->isHidden())
             throw std::runtime_error("A liberação de crédito não se aplica ao borderô " + std::to_string(id) + ".");
@@ -429,18 +419,13 @@ void libera(const BorderoPedido& p, BorderoResposta& r) {
             return;
         }
         r.tabelas.push_back(cabecalho(m));
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 void desfaz(const BorderoPedido& p, BorderoResposta& r) {
     aceitaSo(p, {"id"});
     const long long id = chave(p);
-    Registro registro;
-    registro.exige(id);
-    TF_Bordero_Detalhe& d = registro.detalhe();
-    d.RoteiroModal = [&] {
+    naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         db::Query& m = registro.form().Q_Bordero;
         if (d.B_Liberacao->isHidden() || m.field("DATA_LIBERACAO_USUARIO").isNull())
             throw std::runtime_error("O crédito do borderô " + std::to_string(id) + " não foi liberado.");
@@ -448,9 +433,7 @@ void desfaz(const BorderoPedido& p, BorderoResposta& r) {
         m.edit();
         d.DesfazLiberacao();
         r.tabelas.push_back(cabecalho(m));
-        d.Cancela();
-    };
-    registro.form().B_AlteraClick();
+    });
 }
 
 }  // namespace

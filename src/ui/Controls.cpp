@@ -162,20 +162,28 @@ bool leavesWindowOnly(const QFocusEvent* e) {
 
 // ---- edits
 
+namespace {
+
+// The key handler sees the key first; true when it swallowed it (set it to 0).
+bool teclaEngolida(QWidget* edit, const std::function<void(QObject*, int&)>& handler, QKeyEvent* e) {
+    if (!handler)
+        return false;
+    int key = e->key();
+    bool handled = false;
+    guard([&] {
+        handler(edit, key);
+        handled = key == 0;
+    }, edit)();
+    return handled;
+}
+
+}  // namespace
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TEdit::keyPressEvent(QKeyEvent* e) {
-    if (OnKeyDown) {
-        int key = e->key();
-        bool handled = false;
-        guard([&] {
-            OnKeyDown(this, key);
-            handled = key == 0;
-        }, this)();
-        if (handled)
-            return;
-    }
-    QLineEdit::keyPressEvent(e);
+    if (!teclaEngolida(this, OnKeyDown, e))
+        QLineEdit::keyPressEvent(e);
 }
 
 void TEdit::focusOutEvent(QFocusEvent* e) {
@@ -194,24 +202,15 @@ TDBEdit::TDBEdit(QWidget* parent) : DataAwareWidget(parent) {
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* e) {
-    if (OnKeyDown) {
-        int key = e->key();
-        bool handled = false;
-        guard([&] {
-            OnKeyDown(this, key);
-            handled = key == 0;
-        }, this)();
-        if (handled)
-            return;
-    }
-    QLineEdit::keyPressEvent(e);
+    if (!teclaEngolida(this, OnKeyDown, e))
+        QLineEdit::keyPressEvent(e);
 }
 
 void TDBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (!link_.pending())
         link_.refresh();  // the typing form of the value
-    if (OnEnter && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (OnEnter && !leavesWindowOnly(e))
         guard([this] { OnEnter(this); }, this)();
 }
 

@@ -124,6 +124,22 @@ protected:
         return true;
     }
 
+    // Opens the bordero (of any company) in the detail as Alterar does, runs the script on it, then
+    // closes it without saving more.
+    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&, db::Query&)>& roteiro) {
+        form->EscolheEmpresa(0);
+        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(bordero)));
+        TF_Bordero_Detalhe& d = detalhe();
+        d.RoteiroModal = [&] {
+            roteiro(d, form->Q_Bordero);
+            d.Cancela();
+        };
+        form->B_AlteraClick();
+    }
+    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&)>& roteiro) {
+        naTela(bordero, [&](TF_Bordero_Detalhe& d, db::Query&) { roteiro(d); });
+    }
+
     // Columns of the bordero novo() created last.
     std::string ultimo(const std::string& colunas) {
         return scalar("SELECT " + colunas + " FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = :1",

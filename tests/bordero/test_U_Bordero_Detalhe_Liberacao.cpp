@@ -54,17 +54,6 @@ protected:
     }
 
 public:
-    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&, db::Query&)>& roteiro) {
-        form->EscolheEmpresa(0);
-        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(bordero)));
-        TF_Bordero_Detalhe& d = detalhe();
-        d.RoteiroModal = [&] {
-            roteiro(d, form->Q_Bordero);
-            d.Cancela();
-        };
-        form->B_AlteraClick();
-    }
-
     // The release fields a user types on the release tab, then the release button answered Yes.
     void libera(TF_Bordero_Detalhe& d, db::Query& m, const char* contabil = "1.1.01", const char* data = "16/12/2026",
                 const char* historico = "1") {

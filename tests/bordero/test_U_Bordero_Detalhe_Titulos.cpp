@@ -83,18 +83,6 @@ protected:
     }
 
 public:
-    // Opens the bordero in the detail, runs the script on it, then closes it without saving more.
-    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&)>& roteiro) {
-        form->EscolheEmpresa(0);
-        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(bordero)));
-        TF_Bordero_Detalhe& d = detalhe();
-        d.RoteiroModal = [&] {
-            roteiro(d);
-            d.Cancela();
-        };
-        form->B_AlteraClick();
-    }
-
     // The bordero's title keys, in order, comma-separated.
     std::string titulosDe(std::int64_t bordero) {
         db::Query q;

@@ -52,19 +52,6 @@ protected:
              })
             exec(sql);
     }
-
-public:
-    // Opens the bordero, runs the script on the detail and its row, closes without saving.
-    void naTela(std::int64_t bordero, const std::function<void(TF_Bordero_Detalhe&, db::Query&)>& roteiro) {
-        form->EscolheEmpresa(0);
-        ASSERT_TRUE(form->Q_Bordero.locate("SEQUENCIAL_BORDERO", db::Value(bordero)));
-        TF_Bordero_Detalhe& d = detalhe();
-        d.RoteiroModal = [&] {
-            roteiro(d, form->Q_Bordero);
-            d.Cancela();
-        };
-        form->B_AlteraClick();
-    }
 };
 
 double valor(db::Query& m, const char* campo) {
