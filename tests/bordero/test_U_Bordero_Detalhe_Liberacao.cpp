@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "db/Abort.h"
+#include "db/DatabaseError.h"
 #include <functional>
 #include <string>
 
@@ -221,6 +222,30 @@ TEST_F(LiberacaoTest, ASaveFailingAfterTheMovementLeavesNoMovement) {
     EXPECT_EQ(botao, "Liberação Crédito");
     EXPECT_EQ(movimentos(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIS.LANCAMENTO_CONTABIL").asInt(), 0);
+}
+
+// The accounting posting refuses the movement (the account has no accounting account): the error the
+// screen's error form turns into the inconsistency report, and nothing stored.
+TEST_F(LiberacaoTest, APostingTheAccountingRefusesIsTheInconsistencyError) {
+    exec("UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_CONTA_CONTABIL = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
+    std::string erro;
+    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+        d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
+        m.field("CONTA_CONTABIL_MOVIMENTO").setEditText("1.1.01");
+        m.field("DATA_LIBERACAO_MOVIMENTO").setEditText("16/12/2026");
+        m.field("CODIGO_HISTORICO").setEditText("1");
+        d.Grava();
+        m.edit();
+        try {
+            d.Libera();
+        } catch (const db::DatabaseError& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(d.B_Liberacao->text().toStdString(), "Liberação Crédito");
+    });
+    EXPECT_NE(erro.find("CTB_ONLINE"), std::string::npos) << erro;
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_TRUE(scalar("SELECT DATA_LIBERACAO_USUARIO FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 52").isNull());
 }
 
 TEST_F(LiberacaoTest, TheTypedAccountCheck) {
