@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "HostSession.h"
@@ -92,7 +94,8 @@ const char* const kUsage =
     "Sem comando: abre a janela quando há tela (DISPLAY ou WAYLAND_DISPLAY), senão faz o roteiro.\n"
     "\n"
     "Opções:\n"
-    "  --db ARQUIVO        banco de dados embutido (gui e tour: var/velta.db por padrão)\n"
+    "  --db ARQUIVO        banco de dados embutido (gui e tour: var/velta.db da pasta do projeto,\n"
+    "                      a mesma de scripts/run, por padrão)\n"
     "  --user NOME         usuário da sessão (padrão VELTA)\n"
     "  --company N         empresa padrão da sessão (padrão 1)\n"
     "  --language 1|2|3    idioma do plug-in: 1 português (padrão), 2 espanhol, 3 inglês\n"
@@ -108,7 +111,8 @@ const char* const kUsage =
     "  VELTA_PLUGIN        caminho do plug-in (padrão: ../lib/libvelta_fin.so a partir da pasta\n"
     "                      do executável)\n"
     "\n"
-    "Erros vão para a saída de erros, com estado de saída diferente de zero.\n";
+    "Estado de saída: 0 quando a operação foi feita; 1 quando foi recusada ou falhou (a mensagem\n"
+    "vai para a saída de erros); 2 quando a linha de comando está errada (com esta ajuda).\n";
 
 namespace {
 
@@ -134,6 +138,20 @@ bool sessionOption(const std::string& a) {
 // Bordero options that take no value.
 bool borderoFlag(const std::string& nome) {
     return nome == "all";
+}
+
+// var/velta.db of the project the executable was built in (build/bin/velta-host), as scripts/run uses
+// it, whatever the current folder; elsewhere var/velta.db of the current folder.
+std::string defaultDatabase() {
+    std::error_code erro;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+    if (!erro && exe.parent_path().filename() == "bin" && exe.parent_path().parent_path().filename() == "build") {
+        const std::filesystem::path var = exe.parent_path().parent_path().parent_path() / "var";
+        std::filesystem::create_directories(var, erro);
+        if (!erro)
+            return (var / "velta.db").string();
+    }
+    return "var/velta.db";
 }
 
 bool knownCommand(const std::string& c) {
@@ -216,7 +234,7 @@ Options parseOptions(int argc, char** argv) {
         return o;
     if (o.command.empty() || o.command == "gui" || o.command == "tour") {
         if (o.dbPath.empty())
-            o.dbPath = "var/velta.db";
+            o.dbPath = defaultDatabase();
     } else if (o.dbPath.empty() && o.command != "formula") {
         throw UsageError("informe o banco de dados com --db ARQUIVO");
     }
@@ -227,7 +245,7 @@ Options parseOptions(int argc, char** argv) {
     if (o.command == "remessa" && o.outPath.empty())
         throw UsageError("informe o arquivo de remessa com --out CAMINHO");
     if (o.command == "bordero" && o.verb.empty())
-        throw UsageError("informe a operação do borderô: list, show, new ou delete");
+        throw UsageError("informe a operação do borderô: list, show, new, delete, attach, detach, totals, release ou undo");
     if (o.command == "retorno") {
         if (o.account == 0)
             throw UsageError("informe a conta corrente com --account SEQUENCIAL_CONTA_CORRENTE");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bordero/U_Bordero.h"
 #include "bordero/U_Bordero_Detalhe.h"
@@ -122,6 +123,16 @@ protected:
             return false;
         }
         return true;
+    }
+
+    // An open, approved title of company 1 (key, number "T<key>", due 15/01/2027) in the bordero.
+    static std::string titulo(int chave, int bordero, const char* valor) {
+        return "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+               "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+               "SEQUENCIAL_BORDERO) VALUES (" +
+               std::to_string(chave) + ", 'T" + std::to_string(chave) +
+               "', 1, 1, 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), TO_DATE('15/01/2027','DD/MM/YYYY'), " + valor +
+               ", " + std::to_string(bordero) + ")";
     }
 
     // Opens the bordero (of any company) in the detail as Alterar does, runs the script on it, then

@@ -25,14 +25,6 @@ class LiberacaoTest : public testsupport::BorderoTest {
 protected:
     void SetUp() override {
         BorderoTest::SetUp();
-        const auto titulo = [](int chave, int bordero, const char* valor) {
-            return "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
-                   "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
-                   "SEQUENCIAL_BORDERO) VALUES (" +
-                   std::to_string(chave) + ", 'T" + std::to_string(chave) +
-                   "', 1, 1, 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), TO_DATE('15/01/2027','DD/MM/YYYY'), " +
-                   valor + ", " + std::to_string(bordero) + ")";
-        };
         const auto conta = [](int chave, int agencia, const char* numero, int empresa) {
             return "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
                    "NOME, CODIGO_EMPRESA, ATIVA) VALUES (" +
@@ -55,13 +47,18 @@ protected:
     }
 
 public:
-    // The release fields a user types on the release tab, then the release button answered Yes.
-    void libera(TF_Bordero_Detalhe& d, db::Query& m, const char* contabil = "1.1.01", const char* data = "16/12/2026",
-                const char* historico = "1") {
+    // The release fields a user types on the release tab.
+    static void preenche(TF_Bordero_Detalhe& d, db::Query& m, const char* contabil = "1.1.01",
+                         const char* data = "16/12/2026", const char* historico = "1") {
         d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
         m.field("CONTA_CONTABIL_MOVIMENTO").setEditText(contabil);
         m.field("DATA_LIBERACAO_MOVIMENTO").setEditText(data);
         m.field("CODIGO_HISTORICO").setEditText(historico);
+    }
+    // Those fields, then the release button answered Yes.
+    static void libera(TF_Bordero_Detalhe& d, db::Query& m, const char* contabil = "1.1.01",
+                       const char* data = "16/12/2026", const char* historico = "1") {
+        preenche(d, m, contabil, data, historico);
         d.B_Liberacao->click();
     }
 
@@ -205,14 +202,9 @@ TEST_F(LiberacaoTest, ASaveFailingAfterTheMovementLeavesNoMovement) {
     conn->execNative(
         "CREATE TRIGGER FALHA_LIBERACAO BEFORE UPDATE OF DATA_LIBERACAO_USUARIO ON BORDERO "
         "WHEN NEW.DATA_LIBERACAO_USUARIO IS NOT NULL BEGIN SELECT RAISE(ABORT, 'falha ao gravar'); END");
-    ui::ScriptedDialogs dialogs;
-    dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes);
     std::string botao;
     naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
-        d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
-        m.field("CONTA_CONTABIL_MOVIMENTO").setEditText("1.1.01");
-        m.field("DATA_LIBERACAO_MOVIMENTO").setEditText("16/12/2026");
-        m.field("CODIGO_HISTORICO").setEditText("1");
+        preenche(d, m);
         d.Grava();
         m.edit();
         EXPECT_ANY_THROW(d.Libera());
@@ -230,10 +222,7 @@ TEST_F(LiberacaoTest, APostingTheAccountingRefusesIsTheInconsistencyError) {
     exec("UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_CONTA_CONTABIL = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
     std::string erro;
     naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
-        d.PageControl1->setActivePage(d.tbsLiberacaoCredito);
-        m.field("CONTA_CONTABIL_MOVIMENTO").setEditText("1.1.01");
-        m.field("DATA_LIBERACAO_MOVIMENTO").setEditText("16/12/2026");
-        m.field("CODIGO_HISTORICO").setEditText("1");
+        preenche(d, m);
         d.Grava();
         m.edit();
         try {

@@ -28,14 +28,6 @@ class TotaisTest : public testsupport::BorderoTest {
 protected:
     void SetUp() override {
         BorderoTest::SetUp();
-        const auto titulo = [](int chave, int bordero, const char* valor) {
-            return "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
-                   "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
-                   "SEQUENCIAL_BORDERO) VALUES (" +
-                   std::to_string(chave) + ", 'T" + std::to_string(chave) +
-                   "', 1, 1, 1, 'DM', TO_DATE('01/12/2026','DD/MM/YYYY'), TO_DATE('15/01/2027','DD/MM/YYYY'), " +
-                   valor + ", " + std::to_string(bordero) + ")";
-        };
         for (const std::string& sql : {
                  std::string("INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA, CODIGO_CARTEIRA, "
                              "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_PRODUTO_FINANCEIRO, DATA) VALUES (52, 1, 1, "

@@ -26,6 +26,8 @@ check_records() {
 run 0 --help
 grep -q '^Uso: velta-host' "$work/out" || fail "--help sem o uso"
 grep -q -- '^  --json ' "$work/out" || fail "--help sem --json"
+grep -q '^Estado de saída: 0 quando a operação foi feita; 1 quando foi recusada' "$work/out" ||
+    fail "--help sem os estados de saída"
 run 2 batches --db "$db" --bogus
 grep -q 'argumento desconhecido: --bogus' "$work/err" || fail "opção desconhecida sem mensagem"
 run 2 remessa --db "$db" --batch 3

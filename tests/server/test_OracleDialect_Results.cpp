@@ -213,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     // numbered before aggregates, groups, DISTINCT, analytic functions and ORDER BY
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "2"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 10", nullptr, "5"},
+    // A bound beyond any integer keeps every row.
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 5999999999999999999999999999999999999", nullptr, "5"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM < 1e300", nullptr, "5"},
     Case{"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL UNION ALL SELECT 1 FROM DUAL) WHERE ROWNUM = 1", nullptr, "1"},
     Case{"SELECT SUM(X) FROM NUMEROS WHERE ROWNUM <= 3", nullptr, "4"},
     Case{"SELECT COUNT(X) FROM NUMEROS WHERE ROWNUM < 4", nullptr, "2"},

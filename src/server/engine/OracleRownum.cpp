@@ -167,7 +167,9 @@ private:
         if (v.kind == K::Number) {
             double n = std::strtod(v.text.c_str(), nullptr);
             double limit = eq ? (n == 1 ? 1 : 0) : le ? std::floor(n) : std::ceil(n) - 1;
-            return {token(K::Number, std::to_string(static_cast<long long>(std::max(0.0, limit))))};
+            // A bound beyond any row count keeps every row (and stays inside the integer it becomes).
+            const double inteiro = std::isnan(limit) ? 0.0 : std::clamp(limit, 0.0, 9.0e18);
+            return {token(K::Number, std::to_string(static_cast<long long>(inteiro)))};
         }
         SqlToken bind = v;
         bind.lead = "";
