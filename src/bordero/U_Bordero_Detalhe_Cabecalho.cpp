@@ -2,6 +2,7 @@
 // their F3 keys, and the descriptions the exit handlers show.
 #include <QString>
 
+#include "bordero/U_Bordero_Campos.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_Rotinas.h"
 #include "framework/C_PesquisaGlobal.h"
@@ -9,6 +10,8 @@
 #include "ui/Controls.h"
 
 namespace {
+
+using bordero::focaSePuder;
 
 // The dialog's statement, result column and word search; the chosen value, null after Cancel.
 db::Value procura(const std::vector<std::string>& sql, int resultado, bool palavra) {
@@ -51,10 +54,6 @@ QString descricao(const db::Field& f, const char* tabela, const char* campo, con
             .asString());
 }
 
-void focaSePuder(QWidget* w) {
-    if (w->isEnabled() && w->isVisible())
-        w->setFocus();
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Campos.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_Rotinas.h"
 #include "db/Abort.h"
@@ -16,22 +17,12 @@
 
 namespace {
 
-bool vazio(const db::Field& f) {
-    return f.isNull() || f.asString().empty();
-}
+using bordero::focaSePuder;
+using bordero::numero;
+using bordero::vazio;
 
-double numero(const db::Field& f) {
-    if (vazio(f))
-        return 0.0;
-    bool ok = false;
-    const double v = QString::fromStdString(f.asString()).toDouble(&ok);
-    return ok ? v : f.asFloat();
-}
 
-void focaSePuder(QWidget* w) {
-    if (w->isEnabled() && w->isVisible())
-        w->setFocus();
-}
+
 
 void mensagem(const char* texto, ui::MsgIcon icone) {
     ui::Dialogs::instance().message(QString::fromUtf8(texto), icone);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Campos.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_Rotinas.h"
 #include "db/Abort.h"
@@ -20,6 +21,8 @@
 #include "ui/Dialogs.h"
 
 namespace {
+
+using bordero::focaSePuder;
 
 const char* const kTituloInexistente = "Título inexistente ou título já foi baixado !";
 
@@ -37,10 +40,6 @@ long long inteiro(const QString& texto) {
     return n;
 }
 
-void focaSePuder(QWidget* w) {
-    if (w->isEnabled() && w->isVisible())
-        w->setFocus();
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the product's formula, the net value; and the financial product the bank bordero works under.
 #include <QString>
 
+#include "bordero/U_Bordero_Campos.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "common/U_Rotinas.h"
 #include "db/Abort.h"
@@ -11,23 +12,16 @@
 
 namespace {
 
-bool vazio(const db::Field& f) {
-    return f.isNull() || f.asString().empty();
-}
+using bordero::focaSePuder;
+using bordero::numero;
+using bordero::vazio;
 
-// An empty value counts as 0.
-double numero(const db::Field& f) {
-    return vazio(f) ? 0.0 : f.asFloat();
-}
+
 
 void aviso(const QString& texto) {
     ui::Dialogs::instance().message(texto, ui::MsgIcon::Warning);
 }
 
-void focaSePuder(QWidget* w) {
-    if (w->isEnabled() && w->isVisible())
-        w->setFocus();
-}
 
 }  // namespace
 

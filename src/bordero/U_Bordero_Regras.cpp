@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "bordero/U_Bordero.h"
+#include "bordero/U_Bordero_Campos.h"
 #include "bordero/U_Bordero_Detalhe.h"
 #include "db/Abort.h"
 #include "db/DisplayFormat.h"
@@ -11,19 +12,13 @@
 
 namespace {
 
+using bordero::numero;
+using bordero::vazio;
+
 // Shows the message and stops the post; the row stays in edit with the user's values.
 [[noreturn]] void recusa(const char* mensagem, ui::MsgIcon icone = ui::MsgIcon::Warning) {
     ui::Dialogs::instance().message(QString::fromUtf8(mensagem), icone);
     throw db::Abort();
-}
-
-bool vazio(const db::Field& f) {
-    return f.isNull() || f.asString().empty();
-}
-
-// An empty number counts as 0.
-double numero(const db::Field& f) {
-    return vazio(f) ? 0.0 : f.asFloat();
 }
 
 const char* const kContaNaoPertence =
