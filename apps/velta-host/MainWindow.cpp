@@ -233,6 +233,9 @@ TF_RetornoCustodiaCheque* MainWindow::retornoScreen() {
         retorno_ = new TF_RetornoCustodiaCheque(kHostAlias, this);
         connectExports(*retorno_, plugin_);
         retorno_->setEmpresa(session_.settings().company);
+        // The open dialog starts in retornos/ beside the database, where the bank's files are put.
+        retorno_->F_RetornoCustodiaChequeDetalhe->PastaRetornos =
+            QString::fromStdString(retornosFolder(session_.settings().dbPath));
         connect(retorno_, &QDialog::finished, this, [this] { refreshSummary(); });
     }
     return retorno_;

@@ -342,7 +342,7 @@ void TF_DetailGrid2::FormClose(QObject*, ui::TCloseAction& Action) {
     if (!MainTable || NO_Update || !MainTable->active() || !MainTable->cachedUpdates())
         return;
     ui::flushFocusedControl();  // what is typed counts as a change
-    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable))
+    if (!HaAlteracoes())
         return;
     switch (ui::Dialogs::instance().message(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                             ui::MsgIcon::Confirmation, ui::MsgButtons::YesNoCancel)) {
@@ -356,6 +356,10 @@ void TF_DetailGrid2::FormClose(QObject*, ui::TCloseAction& Action) {
             Action = ui::TCloseAction::caNone;
             break;
     }
+}
+
+bool TF_DetailGrid2::HaAlteracoes() {
+    return MainTable->updatesPending() || RegistroAlterado(MainTable);
 }
 
 void TF_DetailGrid2::FormKeyPress(QObject*, char& Key) {

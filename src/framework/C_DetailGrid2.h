@@ -93,6 +93,9 @@ public:
 protected:
     // Captions of the translation component in the active language.
     virtual void Traduz();
+    // Whether closing asks "Dados alterados": changes cached or typed. A form whose new rows come
+    // with defaults judges by what the user entered.
+    virtual bool HaAlteracoes();
 
 private:
     void LePermissoes();

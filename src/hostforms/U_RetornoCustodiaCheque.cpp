@@ -21,16 +21,26 @@
 
 namespace {
 
-const std::vector<std::string> kRetornos = {
-    "SELECT /*PRG #8799*/ R.*, B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, A.NOME NOME_AGENCIA,",
-    "       CC.NUMERO_CONTA, CC.NOME NOME_CONTA",
-    "  FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO R",
-    " INNER JOIN VELTA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE",
-    " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
-    " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO",
+// The list's columns; kRetornos lists a company's returns, kRetorno is one return.
+std::vector<std::string> retornosOnde(std::initializer_list<std::string> fim) {
+    std::vector<std::string> sql = {
+        "SELECT /*PRG #8799*/ R.*, B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, A.NOME NOME_AGENCIA,",
+        "       CC.NUMERO_CONTA, CC.NOME NOME_CONTA",
+        "  FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO R",
+        " INNER JOIN VELTA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE",
+        " INNER JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+        " INNER JOIN VELTA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO",
+    };
+    sql.insert(sql.end(), fim);
+    return sql;
+}
+
+const std::vector<std::string> kRetornos = retornosOnde({
     " WHERE (NVL(:EMPRESA, 0) = 0 OR R.CODIGO_EMPRESA = :EMPRESA)",
     " ORDER BY R.ID_CUSTODIA_CHEQUE_RETORNO DESC",
-};
+});
+
+const std::vector<std::string> kRetorno = retornosOnde({" WHERE R.ID_CUSTODIA_CHEQUE_RETORNO = :ID"});
 
 const std::vector<std::string> kInsere = {
     "INSERT /*PRG #8799*/ INTO VELTA_FIN.CUSTODIA_CHEQUE_RETORNO",
@@ -73,21 +83,31 @@ const char* const kDaConta[] = {"CODIGO_BANCO", "NOME_BANCO", "CODIGO_AGENCIA", 
 }  // namespace
 
 TF_RetornoCustodiaCheque::TF_RetornoCustodiaCheque(const std::string& databaseName, QWidget* parent)
-    : TF_EntryGrid2(parent), Q_MainTable(databaseName), DS_MainTable(&Q_MainTable), Q_Empresas(databaseName) {
+    : TF_EntryGrid2(parent),
+      Q_MainTable(databaseName),
+      DS_MainTable(&Q_MainTable),
+      Q_Empresas(databaseName),
+      Q_NovoRetorno(databaseName) {
     setObjectName(QStringLiteral("F_RetornoCustodiaCheque"));
     Q_MainTable.setName("Q_MainTable");
     Q_MainTable.setSql(kRetornos);
     Q_MainTable.param("EMPRESA").setAsInteger(0);
     Q_MainTable.setCachedUpdates(true);
     Q_MainTable.setUpdateObject(&UpdMainTable);
-    UpdMainTable.setInsertSql(kInsere);
-    UpdMainTable.setModifySql(kAltera);
-    UpdMainTable.setDeleteSql(kExclui);
-    Q_MainTable.declareField("DATA").setDisplayFormat("dd/mm/yyyy hh:nn");
-    Q_MainTable.onNewRecord = [this](db::Query& q) { Q_MainTableNewRecord(q); };
-    Q_MainTable.declareField("SEQUENCIAL_CONTA_CORRENTE").onChange = [this](db::Field& f) {
-        ContaCorrenteChange(f);
-    };
+    Q_NovoRetorno.setName("Q_NovoRetorno");
+    Q_NovoRetorno.setSql(kRetorno);
+    Q_NovoRetorno.setCachedUpdates(true);
+    Q_NovoRetorno.setUpdateObject(&UpdNovoRetorno);
+    for (db::UpdateSql* u : {&UpdMainTable, &UpdNovoRetorno}) {
+        u->setInsertSql(kInsere);
+        u->setModifySql(kAltera);
+        u->setDeleteSql(kExclui);
+    }
+    for (db::Query* q : {&Q_MainTable, &Q_NovoRetorno}) {
+        q->declareField("DATA").setDisplayFormat("dd/mm/yyyy hh:nn");
+        q->onNewRecord = [this](db::Query& d) { Q_MainTableNewRecord(d); };
+        q->declareField("SEQUENCIAL_CONTA_CORRENTE").onChange = [this](db::Field& f) { ContaCorrenteChange(f); };
+    }
     Q_Empresas.setName("Q_Empresas");
     Q_Empresas.setSql({"SELECT /*PRG #8799*/ CODIGO_EMPRESA, RAZAO_SOCIAL FROM VELTA_FIS.EMPRESA",
                        " ORDER BY CODIGO_EMPRESA"});
@@ -237,40 +257,59 @@ long long TF_RetornoCustodiaCheque::ImportaArquivo(long long contaCorrente, cons
             throw std::runtime_error("A conta corrente " + n +
                                      " não está ativa para arquivos de custódia de cheques.");
     }
-    AbreRetornos();
     TF_RetornoCustodiaChequeDetalhe& detalhe = *F_RetornoCustodiaChequeDetalhe;
-    detalhe.MainTable = &Q_MainTable;
-    Q_MainTable.insert();
-    try {
-        Q_MainTable.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(contaCorrente);
-        Q_MainTable.field("NOME_ARQUIVO").setAsString(bytesDoNome(arquivo));
+    detalhe.MainTable = &Q_NovoRetorno;
+    long long id = 0;
+    ComNovo([&] {
+        Q_NovoRetorno.insert();
+        Q_NovoRetorno.field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(contaCorrente);
+        Q_NovoRetorno.field("NOME_ARQUIVO").setAsString(bytesDoNome(arquivo));
         detalhe.Prepara();
-        const long long id = Q_MainTable.field("ID_CUSTODIA_CHEQUE_RETORNO").asInteger();
+        id = Q_NovoRetorno.field("ID_CUSTODIA_CHEQUE_RETORNO").asInteger();
         detalhe.ProcessarRetorno();
-        AbreRetornos();  // the list as stored, on the new return
-        return id;
+    });
+    return id;
+}
+
+void TF_RetornoCustodiaCheque::ComNovo(const std::function<void()>& passos) {
+    PreparaNovo();
+    try {
+        passos();
     } catch (...) {
-        // ProcessarRetorno has undone the import; what is left to drop is the header made here.
-        Q_MainTable.cancel();
-        Q_MainTable.cancelUpdates();
+        DescartaNovo();
         throw;
     }
+    DescartaNovo();
+}
+
+void TF_RetornoCustodiaCheque::PreparaNovo() {
+    Q_NovoRetorno.close();
+    Q_NovoRetorno.param("ID").setNull();
+    Q_NovoRetorno.param("ID").setDataType(db::FieldType::Number);
+    Q_NovoRetorno.open();
+}
+
+void TF_RetornoCustodiaCheque::DescartaNovo() {
+    // What "Processar Retorno" stored is a browse row with nothing pending; anything else goes.
+    db::Value guardado;
+    if (Q_NovoRetorno.active() && !Q_NovoRetorno.isEmpty() &&
+        Q_NovoRetorno.state() == db::DatasetState::Browse && !Q_NovoRetorno.updatesPending())
+        guardado = Q_NovoRetorno.field("ID_CUSTODIA_CHEQUE_RETORNO").value();
+    if (Q_NovoRetorno.active()) {
+        Q_NovoRetorno.cancel();
+        Q_NovoRetorno.cancelUpdates();
+        Q_NovoRetorno.close();
+    }
+    AbreRetornos();
+    if (!guardado.isNull())
+        Q_MainTable.locate("ID_CUSTODIA_CHEQUE_RETORNO", guardado);
 }
 
 void TF_RetornoCustodiaCheque::B_NovoClick() {
-    if (!Q_MainTable.active())
-        AbreRetornos();
-    db::Query* tabela = &Q_MainTable;
-    try {
+    ComNovo([this] {
+        db::Query* tabela = &Q_NovoRetorno;
         F_RetornoCustodiaChequeDetalhe->NovoRegistro(tabela);
-    } catch (...) {
-        Q_MainTable.cancelUpdates();
-        AbreRetornos();
-        throw;
-    }
-    // What was not saved goes; the list shows what is stored.
-    Q_MainTable.cancelUpdates();
-    AbreRetornos();
+    });
 }
 
 void TF_RetornoCustodiaCheque::B_AlteraClick() {

@@ -36,6 +36,10 @@ public:
     ui::DataSource DS_MainTable;
     db::Query Q_Empresas;
     TF_RetornoCustodiaChequeDetalhe* F_RetornoCustodiaChequeDetalhe;  // the detail form, owned
+    // The return being made: the list's columns for one return, with the same update statements. A
+    // new return lives here until "Processar Retorno" stores it, so the list shows only stored ones.
+    db::Query Q_NovoRetorno;
+    db::UpdateSql UpdNovoRetorno;
 
     // The plug-in's ex_retorno_custodia_cheque_bradesco, handed on to the detail form.
     void setExportRetorno(std::function<void(TF_RetornoCustodiaChequeDetalhe**)> fn);
@@ -71,6 +75,11 @@ private:
     void B_ConsultarClick();
     void cbEmpresaChange();
     void PreencheEmpresas();
+    // Runs passos on Q_NovoRetorno opened empty; afterwards, also on failure, drops what was not
+    // stored and reopens the list, on the new return when it was stored.
+    void ComNovo(const std::function<void()>& passos);
+    void PreparaNovo();
+    void DescartaNovo();
 
     int empresa_ = 0;
 };

@@ -218,6 +218,34 @@ void TF_RetornoCustodiaChequeDetalhe::Prepara() {
     HabilitaCampo(edtNumeroConta, 0);
     btnArquivo->setEnabled(aberto);
     B_ProcessarRetorno->setEnabled(aberto);
+    GuardaComoVisto();
+}
+
+bool TF_RetornoCustodiaChequeDetalhe::NaoGravado() const {
+    return MainTable && MainTable->active() && !MainTable->isEmpty() &&
+           (MainTable->state() == db::DatasetState::Insert ||
+            (MainTable->cachedUpdates() && MainTable->updatesPending()));
+}
+
+void TF_RetornoCustodiaChequeDetalhe::GuardaComoVisto() {
+    const bool novo = NaoGravado();
+    contaVista_ = novo ? MainTable->field("SEQUENCIAL_CONTA_CORRENTE").value() : db::Value();
+    arquivoVisto_ = novo ? MainTable->field("NOME_ARQUIVO").value() : db::Value();
+}
+
+bool TF_RetornoCustodiaChequeDetalhe::HaAlteracoes() {
+    if (!NaoGravado())
+        return TF_DetailGrid2::HaAlteracoes();
+    return MainTable->field("SEQUENCIAL_CONTA_CORRENTE").value() != contaVista_ ||
+           MainTable->field("NOME_ARQUIVO").value() != arquivoVisto_;
+}
+
+void TF_RetornoCustodiaChequeDetalhe::Grava() {
+    if (!NaoGravado()) {
+        TF_DetailGrid2::Grava();
+        return;
+    }
+    B_ProcessarRetornoClick();
 }
 
 void TF_RetornoCustodiaChequeDetalhe::AbreItens() {
@@ -253,8 +281,9 @@ int TF_RetornoCustodiaChequeDetalhe::ProcessarRetorno() {
         throw std::logic_error("Nenhum retorno de custódia de cheques em edição.");
     ui::flushFocusedControl();
     db::Query& cabecalho = *MainTable;
-    auto recusa = [](const QString& texto) {
+    auto recusa = [this](const QString& texto) {
         ui::Dialogs::instance().warning(texto);
+        GuardaComoVisto();
         throw db::Abort();
     };
     if (cabecalho.field("SEQUENCIAL_CONTA_CORRENTE").isNull())
@@ -280,6 +309,8 @@ int TF_RetornoCustodiaChequeDetalhe::ProcessarRetorno() {
             Q_RetornoCustodia.cancelUpdates();
         if (cabecalho.state() == db::DatasetState::Browse)
             cabecalho.edit();
+        // What was refused is not offered for saving on close.
+        GuardaComoVisto();
         throw;
     }
     cabecalho.commitUpdates();
@@ -294,12 +325,18 @@ void TF_RetornoCustodiaChequeDetalhe::FormShow(QObject* Sender) {
     TF_DetailGrid2::FormShow(Sender);
 }
 
+QString TF_RetornoCustodiaChequeDetalhe::PastaInicial() const {
+    const QString atual = MainTable ? QString::fromStdString(MainTable->field("NOME_ARQUIVO").asString()) : QString();
+    if (!atual.trimmed().isEmpty())
+        return QFileInfo(atual).absolutePath();
+    return !PastaRetornos.isEmpty() && QFileInfo(PastaRetornos).isDir() ? PastaRetornos : QDir::homePath();
+}
+
 void TF_RetornoCustodiaChequeDetalhe::btnArquivoClick() {
     if (!editando(MainTable))
         return;
-    const QString atual = QString::fromStdString(MainTable->field("NOME_ARQUIVO").asString());
     const QString escolhido = QFileDialog::getOpenFileName(
-        this, tr("Arquivo de retorno"), atual.isEmpty() ? QDir::homePath() : QFileInfo(atual).absolutePath(),
+        this, tr("Arquivo de retorno"), PastaInicial(),
         tr("Arquivos de retorno (*.RET *.ret *.TXT *.txt);;Todos os arquivos (*)"));
     if (escolhido.isEmpty())
         return;

@@ -42,6 +42,8 @@ public:
     // The plug-in's ex_retorno_custodia_cheque_bradesco, installed by the host; it receives the address
     // of a variable holding this form.
     std::function<void(TF_RetornoCustodiaChequeDetalhe**)> exportRetorno;
+    // Where the file dialog starts when no file is chosen yet (the home folder when empty or missing).
+    QString PastaRetornos;
 
     // Points the data-aware controls at MainTable and (re)opens the items of its current return.
     void Prepara();
@@ -52,11 +54,20 @@ public:
     // and commits. Any failure, db::Abort included, rolls back, discards the cached items, leaves the
     // header in edit state with what was typed, and propagates. Returns the items confirmed.
     int ProcessarRetorno();
+    // The folder the file dialog opens: the chosen file's, else PastaRetornos, else the home folder.
+    QString PastaInicial() const;
     // Confirmed rows of Q_RetornoCustodia (the rejected ones carry no return item).
     int ItensConfirmados() const;
 
+    // A return not stored yet is saved only by processing its file: "Grava" (and "Sim" to the close
+    // question) processes it; a stored return saves as any other row.
+    void Grava() override;
+
 protected:
     void Traduz() override;
+    // A return not stored yet counts as changed once its account or file differs from what the form
+    // had when it opened it, or after a refusal; a refused file is discarded on close.
+    bool HaAlteracoes() override;
 
 private:
     // Captions are translated in this form's own context.
@@ -66,4 +77,10 @@ private:
     void btnArquivoClick();
     void B_ProcessarRetornoClick();
     void MarcaConfirmados();
+    // A header the form has not stored: a new row, or one whose insert was rolled back by a refusal.
+    bool NaoGravado() const;
+    void GuardaComoVisto();
+
+    // Account and file of the unstored header as last seen unchanged by the user.
+    db::Value contaVista_, arquivoVisto_;
 };

@@ -1,5 +1,6 @@
 // The host's return screens around the routine: a new return posted, stored, filled by the export and
 // committed with its confirmed items marked; a refused or failed file leaves nothing in the database.
+#include <QDir>
 #include <QTimer>
 #include <stdexcept>
 
@@ -219,6 +220,112 @@ TEST_F(RetornoForm, TheScreenProcessesAFile) {
     EXPECT_EQ(dialogs.pending().toStdString(), "");
     EXPECT_EQ(a.itensDoRetorno(9), (Ids{12, 23}));
     EXPECT_EQ(a.cabecalho().recordCount(), 3) << "the list was refreshed";
+}
+
+// "Novo" and closing as a clerk does it: the list shows only stored returns while the screen is open;
+// closing asks only after the user entered something; "Sim" processes the file (never a bare save);
+// a refused file is dropped on close. Each case: what the user types, the answers, what is stored.
+TEST_F(RetornoForm, ClosingANewReturn) {
+    const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    const QString processado = QStringLiteral("Arquivo de retorno processado: 2 cheque(s) confirmado(s).");
+    const QString repetido =
+        kFalha + QStringLiteral("O cheque do item 11 já está na linha 2 deste arquivo. Linha: 3");
+    struct Mensagem {
+        QString texto;
+        ui::MsgIcon icone;
+        ui::MsgResult resposta;
+    };
+    const struct {
+        const char* caso;
+        bool conta;            // the user picks account 1
+        const char* arquivo;   // typed file, nullptr: none
+        bool processa;         // clicks "Processar Retorno" before closing
+        std::vector<Mensagem> mensagens;
+        int fechamentos;       // "Sair" clicks until the screen closes
+        bool guarda;           // the return is stored
+    } casos[] = {
+        {"untouched", false, nullptr, false, {}, 1, false},
+        {"account chosen, No", true, nullptr, false,
+         {{pergunta, ui::MsgIcon::Confirmation, ui::MsgResult::No}}, 1, false},
+        {"account chosen, Yes without a file", true, nullptr, false,
+         {{pergunta, ui::MsgIcon::Confirmation, ui::MsgResult::Yes},
+          {QStringLiteral("Informe o arquivo de retorno."), ui::MsgIcon::Warning, ui::MsgResult::Ok}},
+         2, false},
+        {"good file, Yes processes it", true, "retorno_por_barra.txt", false,
+         {{pergunta, ui::MsgIcon::Confirmation, ui::MsgResult::Yes},
+          {processado, ui::MsgIcon::Information, ui::MsgResult::Ok}},
+         1, true},
+        {"refused file, then Sair", true, "retorno_repetido.txt", true,
+         {{repetido, ui::MsgIcon::Error, ui::MsgResult::Ok}}, 1, false},
+        {"refused file through the question", true, "retorno_repetido.txt", false,
+         {{pergunta, ui::MsgIcon::Confirmation, ui::MsgResult::Yes}, {repetido, ui::MsgIcon::Error,
+                                                                      ui::MsgResult::Ok}},
+         2, false},
+    };
+    Form& f = a.detalhe();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui::ScriptedDialogs dialogs;
+        for (const Mensagem& m : c.mensagens)
+            dialogs.expect(m.texto, m.icone, m.resposta);
+        const long long antes = a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO");
+        const long long depois = antes + (c.guarda ? 1 : 0);
+        int listadosDurante = -1, fechamentos = 0;
+        const testsupport::ModalEscape escape;
+        QTimer::singleShot(0, &f, [&] {
+            listadosDurante = a.cabecalho().recordCount();
+            if (c.conta)
+                f.MainTable->field("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(1);
+            if (c.arquivo)
+                f.MainTable->field("NOME_ARQUIVO").setAsString(fixture(c.arquivo).toStdString());
+            if (c.processa)
+                f.B_ProcessarRetorno->click();
+            while (f.isVisible() && fechamentos < 3) {
+                f.B_Sair->click();
+                ++fechamentos;
+            }
+        });
+        a.registro->B_Novo->click();
+        EXPECT_EQ(listadosDurante, antes) << "the new return is not listed before it is stored";
+        EXPECT_EQ(fechamentos, c.fechamentos);
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+        EXPECT_EQ(a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO"), depois);
+        EXPECT_EQ(a.contagem("SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO "
+                             "WHERE NOME_ARQUIVO IS NULL AND ID_CUSTODIA_CHEQUE_RETORNO > 8"),
+                  0)
+            << "no empty header";
+        EXPECT_EQ(a.cabecalho().recordCount(), depois);
+        EXPECT_FALSE(a.cabecalho().updatesPending());
+        EXPECT_FALSE(a.host->inTransaction());
+    }
+}
+
+// The file dialog starts where the bank's files are: the chosen file's folder, else the returns folder
+// beside the database, else home.
+TEST_F(RetornoForm, TheFileDialogStartsInTheReturnsFolder) {
+    Form& f = a.detalhe();
+    db::Query& q = a.cabecalho();
+    f.MainTable = &q;
+    q.insert();
+    const QString pasta = QStringLiteral(VELTA_FIXTURES);
+    const struct {
+        const char* caso;
+        QString retornos;
+        QString arquivo;
+        QString esperada;
+    } casos[] = {
+        {"returns folder", pasta, QString(), pasta},
+        {"returns folder missing", pasta + QStringLiteral("/nao-existe"), QString(), QDir::homePath()},
+        {"none set", QString(), QString(), QDir::homePath()},
+        {"file chosen", QDir::tempPath(), pasta + QStringLiteral("/retorno_bom.txt"), pasta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        f.PastaRetornos = c.retornos;
+        q.field("NOME_ARQUIVO").setAsString(c.arquivo.toStdString());
+        EXPECT_EQ(QDir(f.PastaInicial()).canonicalPath(), QDir(c.esperada).canonicalPath());
+    }
+    q.cancel();
 }
 
 }  // namespace
