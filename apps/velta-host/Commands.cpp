@@ -68,45 +68,66 @@ struct LocalScreen {
     RemessaScreen screen;
 };
 
-// A compact view of the batch list for people reading the tour.
-void printBatchSummary(db::Query& q) {
-    struct Col {
-        const char* field;
-        const char* title;
-        int width;
-    };
-    const Col cols[] = {{"ID_CUSTODIA_CHEQUE", "Lote", 6},
-                        {"DATA", "Data", 11},
-                        {"EMPRESA", "Empresa", 36},
-                        {"CONTA", "Conta", 26},
-                        {"VALOR_TOTAL", "Valor total", 14}};
-    auto cell = [](const std::string& text, int width, bool right) {
-        QString t = QString::fromStdString(text).left(width);
-        return (right ? t.rightJustified(width) : t.leftJustified(width)).toStdString();
-    };
-    std::string line;
-    for (const Col& c : cols)
-        line += cell(c.title, c.width, c.width == 14 || c.width == 6) + "  ";
-    auto flush = [&line] {
-        line.erase(line.find_last_not_of(' ') + 1);
-        std::cout << "  " << line << "\n";
-    };
-    flush();
+// A column of the batch list as people read it: its caption, and the cell's text.
+struct BatchColumn {
+    const char* field;
+    const char* title;
+    bool right = false;
+};
+
+std::string statusWord(const std::string& situacao) {
+    return situacao == "E" ? "Enviado" : situacao == "P" ? "Pendente" : situacao;
+}
+
+// The batch list as aligned columns under readable captions, each as wide as its longest text.
+void printBatchTable(db::Query& q, const std::vector<BatchColumn>& cols) {
+    std::vector<std::vector<QString>> rows(1);
+    for (const BatchColumn& c : cols)
+        rows[0].push_back(QString::fromUtf8(c.title));
     for (int row = 0; row < q.recordCount(); ++row) {
-        line.clear();
-        for (const Col& c : cols) {
+        std::vector<QString>& line = rows.emplace_back();
+        for (const BatchColumn& c : cols) {
             db::Field& f = q.field(c.field);
-            line += cell(f.format(q.valueAt(row, f.index())), c.width, c.width == 14 || c.width == 6) + "  ";
+            const db::Value& v = q.valueAt(row, f.index());
+            line.push_back(QString::fromStdString(std::string(c.field) == "SITUACAO" ? statusWord(v.asString())
+                                                                                    : f.format(v)));
         }
-        flush();
+    }
+    std::vector<qsizetype> widths(cols.size(), 0);
+    for (const auto& line : rows)
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    for (const auto& line : rows) {
+        QString out;
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            out += (cols[i].right ? line[i].rightJustified(widths[i]) : line[i].leftJustified(widths[i])) +
+                   QStringLiteral("  ");
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        std::cout << "  " << out.toStdString() << "\n";
     }
 }
 
-struct Sent {
-    int checks = 0;
-    std::string total;
-    std::string path;
-};
+const std::vector<BatchColumn> kTourColumns = {{"ID_CUSTODIA_CHEQUE", "Lote", true},
+                                               {"DATA", "Data"},
+                                               {"EMPRESA", "Empresa"},
+                                               {"CONTA", "Conta"},
+                                               {"VALOR_TOTAL", "Valor total", true}};
+
+std::vector<BatchColumn> batchColumns(bool sent) {
+    std::vector<BatchColumn> cols = {{"ID_CUSTODIA_CHEQUE", "Lote", true},
+                                     {"DATA", "Data"},
+                                     {"SITUACAO", "Situação"},
+                                     {"EMPRESA", "Empresa"},
+                                     {"CODIGO_BANCO", "Banco", true},
+                                     {"CODIGO_AGENCIA", "Agência", true},
+                                     {"NUMERO_CONTA", "Conta", true},
+                                     {"CONTA", "Nome da conta"},
+                                     {"VALOR_TOTAL", "Valor total", true}};
+    if (sent)
+        cols.insert(cols.end(), {{"DATA_ENVIO", "Envio"}, {"USUARIO_ENVIO", "Usuário"}, {"ARQUIVO", "Arquivo"}});
+    return cols;
+}
 
 // The batch chosen on the screen: among the pending ones first, then the sent ones.
 void chooseBatch(TF_RemessaCustodiaCheque& form, long long id) {
@@ -125,7 +146,7 @@ int checksOf(const TF_RemessaCustodiaCheque& form) {
 
 // The screen's steps for one batch: select it (a sent one is refused by the form with its own
 // message), then send it to path.
-Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& path) {
+TF_RemessaCustodiaCheque::Envio sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& path) {
     chooseBatch(form, id);
     fs::path target = fs::absolute(path).lexically_normal();
     if (target.has_parent_path() && !fs::is_directory(target.parent_path()))
@@ -133,17 +154,11 @@ Sent sendBatch(TF_RemessaCustodiaCheque& form, long long id, const std::string& 
                                  target.parent_path().string());
     if (fs::is_directory(target))
         throw std::runtime_error("O caminho do arquivo de remessa é uma pasta: " + target.string());
-    Sent s;
-    s.checks = checksOf(form);
-    s.total = form.Q_MainTable.field("VALOR_TOTAL").displayText();
-    s.path = target.string();
-    form.Enviar(nomeDeBytes(s.path));
-    return s;
+    return form.Enviar(nomeDeBytes(target.string()));
 }
 
-void printSent(long long id, const Sent& s) {
-    std::cout << "Lote " << id << " enviado: " << s.checks << " cheque(s), total " << s.total << "\n"
-              << "Arquivo de remessa gravado em " << s.path << "\n";
+void printSent(const TF_RemessaCustodiaCheque::Envio& s) {
+    std::cout << TF_RemessaCustodiaCheque::TextoEnviado(s).toStdString() << "\n";
 }
 
 }  // namespace
@@ -234,7 +249,12 @@ int runBatches(const Options& o) {
         f.ULTIMO_ORDER_BY_Filtro = filtro::textoVirgulas(ordem);
         f.AplicaFiltro(QString());
     }
-    printRows(f.Q_MainTable, true, o.json);
+    if (o.json)
+        printRows(f.Q_MainTable, true, true);
+    else if (f.Q_MainTable.isEmpty())
+        std::cout << (o.sent ? "Nenhum lote enviado.\n" : "Nenhum lote pendente.\n");
+    else
+        printBatchTable(f.Q_MainTable, batchColumns(o.sent));
     return 0;
 }
 
@@ -243,8 +263,7 @@ int runRemessa(const Options& o) {
     RemessaScreen screen(&host.plugin);
     TF_RemessaCustodiaCheque& f = screen.form;
     try {
-        Sent s = sendBatch(f, o.batch, o.outPath);
-        printSent(o.batch, s);
+        printSent(sendBatch(f, o.batch, o.outPath));
     } catch (const db::Abort&) {
         // A pending batch with checks is stopped this way only by the question, answered No.
         if (!o.yes && !f.ChequesComProblema().empty() && f.Q_MainTable.field("SITUACAO").asString() == "P")
@@ -302,6 +321,8 @@ int runTour(const Options& o) {
     } else {
         std::cout << "Banco de dados: " << fs::absolute(o.dbPath).string() << "\n";
     }
+    std::cout << "O roteiro envia de verdade o primeiro lote pendente deste banco: cada execução deixa um "
+                 "lote pendente a menos (apague o arquivo do banco para recomeçar).\n";
 
     BoundHost host(o);
     HostSession& session = host.session;
@@ -319,7 +340,7 @@ int runTour(const Options& o) {
                   << "\n";
         return 0;
     }
-    printBatchSummary(form.Q_MainTable);
+    printBatchTable(form.Q_MainTable, kTourColumns);
 
     form.Q_MainTable.first();
     const long long id = form.Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger();
@@ -329,8 +350,8 @@ int runTour(const Options& o) {
     const std::string file = (folder / ("CUST" + std::to_string(id) + ".REM")).string();
     std::cout << "\nEnviando o lote " << id
               << " (Custódia de Cheques > Enviar Arquivo Cheques em Custódia)...\n";
-    Sent s = sendBatch(form, id, file);
-    printSent(id, s);
+    const TF_RemessaCustodiaCheque::Envio s = sendBatch(form, id, file);
+    printSent(s);
 
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> lines;
@@ -339,7 +360,7 @@ int runTour(const Options& o) {
             line.pop_back();
         lines.push_back(line);
     }
-    std::cout << lines.size() << " registro(s) de 250 caracteres (cabeçalho, " << s.checks
+    std::cout << lines.size() << " registro(s) de 250 caracteres (cabeçalho, " << s.cheques
               << " detalhe(s), trailer). Primeiras linhas, sem os brancos finais:\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 3); ++i) {
         // The file is Windows-1252; the letters a remittance may hold read the same as Latin-1.

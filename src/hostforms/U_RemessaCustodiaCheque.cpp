@@ -72,7 +72,16 @@ const std::vector<std::string> TF_RemessaCustodiaCheque::kGravaLote = {
     "   AND SITUACAO = 'P'",
 };
 
+// The path of the file written, stored with the stamp (the stamp's statement stays as it is).
+const std::vector<std::string> TF_RemessaCustodiaCheque::kGravaArquivo = {
+    "UPDATE /*PRG# 8802*/ VELTA_FIN.CUSTODIA_CHEQUE SET ARQUIVO = :ARQUIVO",
+    " WHERE ID_CUSTODIA_CHEQUE = :ID_CUSTODIA_CHEQUE",
+};
+
 namespace {
+
+// The batch's ARQUIVO column holds this many characters.
+constexpr int kMaxArquivo = 255;
 
 const char* kMoney = "##,###,##0.00";
 
@@ -167,7 +176,8 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
                                    {"CONTA"},
                                    {"VALOR_TOTAL"},
                                    {"DATA_ENVIO"},
-                                   {"USUARIO_ENVIO"}});
+                                   {"USUARIO_ENVIO"},
+                                   {"ARQUIVO"}});
     grdLotes->setListStyle({60, 90, 220, 60, 70, 90, 170, 110, 130, 100});
     grdCheques = new ui::TDBGrid;
     grdCheques->setDataSource(&DS_RemessaChequesCustodia);
@@ -214,6 +224,7 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
 
     connect(RB_Pendentes, &QRadioButton::toggled, this, ui::guard([this] { RG_SituacaoClick(); }, this));
     connect(B_Enviar, &QPushButton::clicked, this, ui::guard([this] { B_EnviarClick(); }, this));
+    AtualizaControles();
 }
 
 TF_RemessaCustodiaCheque::~TF_RemessaCustodiaCheque() {
@@ -233,8 +244,9 @@ void TF_RemessaCustodiaCheque::Traduz() {
     RB_Enviados->setText(tr("Enviados"));
     lblLotes->setText(tr("Lotes"));
     lblCheques->setText(tr("Cheques do lote"));
-    const QString lotes[] = {tr("Lote"),  tr("Data"),          tr("Empresa"),     tr("Banco"), tr("Agência"),
-                             tr("Conta"), tr("Nome da conta"), tr("Valor total"), tr("Envio"), tr("Usuário")};
+    const QString lotes[] = {tr("Lote"),        tr("Data"),  tr("Empresa"), tr("Banco"),
+                             tr("Agência"),     tr("Conta"), tr("Nome da conta"), tr("Valor total"),
+                             tr("Envio"),       tr("Usuário"), tr("Arquivo")};
     for (int i = 0; i < static_cast<int>(std::size(lotes)); ++i)
         grdLotes->model()->setTitle(i, lotes[i]);
     const QString cheques[] = {tr("Item"),       tr("Linha magnética (CMC-7)"), tr("Valor"),   tr("Emissão"),
@@ -261,6 +273,13 @@ void TF_RemessaCustodiaCheque::AbreLotes() {
     Q_MainTable.open();
     if (!atual.isNull() && !Q_MainTable.isEmpty())
         Q_MainTable.locate("ID_CUSTODIA_CHEQUE", atual);
+    AtualizaControles();
+}
+
+void TF_RemessaCustodiaCheque::AtualizaControles() {
+    const bool pendente = opcao_ == Pendentes && Q_MainTable.active() && !Q_MainTable.isEmpty();
+    B_Enviar->setEnabled(pendente);
+    grdLotes->setColumnHidden(grdLotes->model()->columnCount() - 1, opcao_ != Enviados);
 }
 
 bool TF_RemessaCustodiaCheque::selectBatch(int idCustodiaCheque) {
@@ -271,6 +290,7 @@ bool TF_RemessaCustodiaCheque::selectBatch(int idCustodiaCheque) {
 
 void TF_RemessaCustodiaCheque::Q_MainTableAfterScroll(db::Query&) {
     AbreCheques();
+    AtualizaControles();
 }
 
 void TF_RemessaCustodiaCheque::AbreCheques() {
@@ -345,15 +365,34 @@ void TF_RemessaCustodiaCheque::ConfirmaProblemas() {
         throw db::Abort();
 }
 
-void TF_RemessaCustodiaCheque::Enviar(const QString& path) {
+TF_RemessaCustodiaCheque::Envio TF_RemessaCustodiaCheque::Enviar(const QString& path) {
     VerificaLote();
     ConfirmaProblemas();
-    Grava(path);
+    return Grava(path);
 }
 
-void TF_RemessaCustodiaCheque::Grava(const QString& path) {
+QString TF_RemessaCustodiaCheque::TextoEnviado(const Envio& e) {
+    return QStringLiteral("Lote %1 enviado: %2 cheque(s), total %3\nArquivo de remessa gravado em %4")
+        .arg(e.lote)
+        .arg(e.cheques)
+        .arg(e.total, QDir::toNativeSeparators(e.arquivo));
+}
+
+TF_RemessaCustodiaCheque::Envio TF_RemessaCustodiaCheque::Grava(const QString& path) {
     if (!exportRemessa)
         throw std::runtime_error("A exportação da remessa de custódia não está disponível.");
+    if (path.size() > kMaxArquivo) {
+        ui::Dialogs::instance().warning(
+            QStringLiteral("O caminho do arquivo de remessa passa de %1 caracteres. Escolha uma pasta de "
+                           "caminho mais curto.")
+                .arg(kMaxArquivo));
+        throw db::Abort();
+    }
+    Envio envio;
+    envio.lote = Q_MainTable.field("ID_CUSTODIA_CHEQUE").asInteger();
+    envio.cheques = Q_RemessaChequesCustodia.active() ? Q_RemessaChequesCustodia.recordCount() : 0;
+    envio.total = QString::fromStdString(Q_MainTable.field("VALOR_TOTAL").displayText());
+    envio.arquivo = path;
     const std::string& alias = Q_MainTable.databaseName();
     const db::Value agora = valorDoServidor(alias, "SELECT /*PRG# 8802*/ SYSDATE FROM DUAL");
     const db::Value usuario = valorDoServidor(alias, "SELECT /*PRG# 8802*/ USER FROM DUAL");
@@ -382,6 +421,11 @@ void TF_RemessaCustodiaCheque::Grava(const QString& path) {
         ArquivoAnterior anterior(bytesDoNome(path));
         TF_RemessaCustodiaCheque* form = this;
         exportRemessa(&form);
+        db::Query arquivo(alias);
+        arquivo.setSql(kGravaArquivo);
+        arquivo.param("ARQUIVO").setAsString(bytesDoNome(path));
+        arquivo.param("ID_CUSTODIA_CHEQUE").setValue(lote);
+        arquivo.execSql();
         transacao.commit();
         anterior.confirma();
     } catch (...) {
@@ -392,6 +436,7 @@ void TF_RemessaCustodiaCheque::Grava(const QString& path) {
     }
     Q_MainTable.commitUpdates();
     AbreLotes();
+    return envio;
 }
 
 QString TF_RemessaCustodiaCheque::NomeSugerido() const {
@@ -409,9 +454,7 @@ void TF_RemessaCustodiaCheque::B_EnviarClick() {
     SaveDialog1.setFileName(QDir(pasta).filePath(NomeSugerido()));
     if (!SaveDialog1.execute(this))
         return;
-    Grava(SaveDialog1.fileName());
-    ui::Dialogs::instance().information(
-        QStringLiteral("Arquivo de remessa gravado em %1").arg(QDir::toNativeSeparators(ArquivoRemessa)));
+    ui::Dialogs::instance().information(TextoEnviado(Grava(SaveDialog1.fileName())));
 }
 
 void TF_RemessaCustodiaCheque::RG_SituacaoClick() {

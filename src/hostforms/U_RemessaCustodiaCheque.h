@@ -62,7 +62,17 @@ public:
     // the bank would refuse, asks first (No, the default, is db::Abort with nothing changed); stamps
     // DATA_ENVIO with the server time, calls the export, stamps USUARIO_ENVIO and SITUACAO 'E' and saves
     // in one transaction. Any failure, db::Abort included, leaves the batch unstamped and propagates.
-    void Enviar(const QString& path);
+    // What was sent: the batch, its checks, the total as the list shows it and the file written.
+    struct Envio {
+        long long lote = 0;
+        int cheques = 0;
+        QString total;
+        QString arquivo;
+    };
+    // The file's path is also stored in the batch's ARQUIVO, in the same transaction.
+    Envio Enviar(const QString& path);
+    // The two lines that tell a user what was sent, on the screen and on the command line.
+    static QString TextoEnviado(const Envio& e);
 
     // A check of the current batch whose magnetic line or issuer document the bank would refuse, with the
     // values as fetched for the file.
@@ -81,6 +91,7 @@ public:
     static const std::vector<std::string> kLotes;
     static const std::vector<std::string> kCheques;
     static const std::vector<std::string> kGravaLote;
+    static const std::vector<std::string> kGravaArquivo;
 
     // Visual components.
     QGroupBox* GB_Situacao;
@@ -102,8 +113,10 @@ private:
     void Q_MainTableAfterScroll(db::Query& q);
     void VerificaLote();
     void ConfirmaProblemas();
-    void Grava(const QString& path);
+    Envio Grava(const QString& path);
     void AbreCheques();
+    // "Enviar" only for a pending batch on the pending list; the file column only on the sent list.
+    void AtualizaControles();
     void ConfereCheques();
     void MostraProblemas();
     QString NomeSugerido() const;

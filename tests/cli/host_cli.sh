@@ -8,7 +8,8 @@ set -u
 host=$1
 . "$(dirname "$0")/cli_support.sh"
 # The status (column 4) of a batch in the listing, empty when it is not listed.
-status_of() { awk -F'\t' -v id="$1" 'NR > 1 && $1 == id { print $4 }' "$work/out"; }
+# The batch list's Situação word for one batch (columns Lote, Data, Situação lead the table).
+status_of() { awk -v id="$1" 'NR > 1 && $1 == id { print $3 }' "$work/out"; }
 # Evaluates a Python expression on the one JSON document velta-host printed, bound to d; numbers with
 # a fraction are read as Decimal, so 10.50 keeps its two places. Fails when stdout is not one document.
 json() {
@@ -74,11 +75,11 @@ EOF
 
 run 0 init --db "$db" --demo
 run 0 batches --db "$db"
-head -1 "$work/out" | grep -q $'^ID_CUSTODIA_CHEQUE\tDATA\t' || fail "cabeçalho da lista de lotes"
-[ "$(status_of 3)" = P ] || fail "lote 3 não está pendente"
+head -1 "$work/out" | grep -q '^  Lote  Data  *Situação  Empresa ' || fail "cabeçalho da lista de lotes"
+[ "$(status_of 3)" = Pendente ] || fail "lote 3 não está pendente"
 [ "$(status_of 1)" = "" ] || fail "lote 1 (enviado) listado entre os pendentes"
 # The same rows as one JSON document: the list's order, dates as dates, amounts with two places.
-ids=$(awk -F'\t' 'NR > 1 { print $1 }' "$work/out" | paste -sd,)
+ids=$(awk 'NR > 1 { print $1 }' "$work/out" | paste -sd,)
 run 0 batches --db "$db" --json
 [ "$(json '",".join(str(r["ID_CUSTODIA_CHEQUE"]) for r in d)')" = "$ids" ] || fail "batches --json: outros lotes"
 [ "$(json 'all(r["SITUACAO"] == "P" and re.fullmatch(r"\d{4}-\d\d-\d\d", r["DATA"]) and r["VALOR_TOTAL"].as_tuple().exponent == -2 for r in d)')" = True ] ||
@@ -111,7 +112,8 @@ head -c 1 "$work/CUST3.REM" | grep -q 0 || fail "o primeiro registro não é o c
 tail -n 1 "$work/CUST3.REM" | cut -c1,18-26 | grep -qx '9000000005' || fail "trailer sem a quantidade de cheques"
 
 run 0 batches --db "$db" --sent
-[ "$(status_of 3)" = E ] || fail "lote 3 não aparece entre os enviados"
+[ "$(status_of 3)" = Enviado ] || fail "lote 3 não aparece entre os enviados"
+grep -E "^ +3  .*  VELTA  +$work/CUST3.REM\$" "$work/out" >/dev/null || fail "lote 3 enviado sem o usuário e o arquivo"
 run 0 batches --db "$db"
 [ "$(status_of 3)" = "" ] || fail "lote 3 continua entre os pendentes"
 run 0 sql --db "$db" "SELECT USUARIO_ENVIO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3"
@@ -139,7 +141,7 @@ run nonzero remessa --db "$db" --batch 4 --out "$work/NOME_COM_22_CARACT.REM" --
 grep -q 'O nome do arquivo não pode exceder 21 caracteres' "$work/err" || fail "nome longo sem mensagem"
 [ ! -e "$work/NOME_COM_22_CARACT.REM" ] || fail "arquivo de nome longo criado"
 run 0 batches --db "$db"
-[ "$(status_of 4)" = P ] || fail "lote 4 marcado apesar da recusa"
+[ "$(status_of 4)" = Pendente ] || fail "lote 4 marcado apesar da recusa"
 VELTA_PLUGIN=$work/nada.so run nonzero remessa --db "$db" --batch 4 --out "$work/CUST4.REM"
 grep -q 'Plug-in não encontrado' "$work/err" || fail "plug-in ausente sem mensagem"
 # With --yes the batch goes as it is: header, three details, trailer.
@@ -148,7 +150,7 @@ grep -q 'Confirmação: 3 cheque(s) com problema. Enviar assim mesmo? \[Sim\]' "
 lines=$(check_records "$work/CUST4.REM") || fail "registros fora do formato: $lines"
 [ "$lines" -eq 5 ] || fail "esperava 5 registros no lote 4, há $lines"
 run 0 batches --db "$db" --sent
-[ "$(status_of 4)" = E ] || fail "lote 4 enviado com --yes não aparece entre os enviados"
+[ "$(status_of 4)" = Enviado ] || fail "lote 4 enviado com --yes não aparece entre os enviados"
 
 # The bank's return for sent batch 2, which init --demo left in retornos/, imported on its account 1.
 ret=$work/retornos/CUST2.RET

@@ -164,9 +164,15 @@ TEST_F(RemessaForm, SendsStampsAndCommits) {
         EXPECT_EQ(h.ArquivoRemessa, path("CC120301.REM"));
         GravaRemessaCustodia(h);
     };
-    f.Enviar(path("CC120301.REM"));
+    const Form::Envio envio = f.Enviar(path("CC120301.REM"));
 
     ASSERT_TRUE(called);
+    EXPECT_EQ(Form::TextoEnviado(envio),
+              QStringLiteral("Lote 3 enviado: 3 cheque(s), total 1.335,06\nArquivo de remessa gravado em ") +
+                  QDir::toNativeSeparators(path("CC120301.REM")));
+    EXPECT_EQ(scalarText("SELECT ARQUIVO FROM VELTA_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 3"),
+              path("CC120301.REM").toStdString())
+        << "the batch keeps the file it was written to";
     EXPECT_EQ(dialogs.pending(), QString());
     const std::string row = stored(3);
     EXPECT_EQ(row.substr(0, 8), "E|VELTA|");
@@ -177,9 +183,15 @@ TEST_F(RemessaForm, SendsStampsAndCommits) {
     EXPECT_FALSE(f.Q_MainTable.updatesPending());
     EXPECT_EQ(ids(f.Q_MainTable, "ID_CUSTODIA_CHEQUE"), (std::vector<std::string>{"6"}))
         << "the list is refreshed";
+    EXPECT_TRUE(f.B_Enviar->isEnabled()) << "batch 6 is pending";
+    const int arquivo = f.grdLotes->model()->columnCount() - 1;
+    EXPECT_TRUE(f.grdLotes->isColumnHidden(arquivo)) << "pending batches have no file";
     f.setOpcao(Form::Enviados);
     EXPECT_TRUE(f.selectBatch(3));
     EXPECT_EQ(f.Q_MainTable.field("USUARIO_ENVIO").asString(), "VELTA");
+    EXPECT_FALSE(f.B_Enviar->isEnabled()) << "a sent batch is not sent again";
+    EXPECT_FALSE(f.grdLotes->isColumnHidden(arquivo));
+    EXPECT_EQ(cell(f.grdLotes, f.grdLotes->currentIndex().row(), arquivo), path("CC120301.REM"));
 }
 
 // Whatever ends the send early leaves the batch pending, in the database and on the screen.
@@ -317,18 +329,28 @@ TEST_F(RemessaForm, RefusesASentOrEmptyBatch) {
         int batch;
         Form::Opcao opcao;
         QString message;
+        QString pasta;  // a folder inserted in the path
     } cases[] = {
         {5, Form::Enviados, QStringLiteral("O lote 5 já foi enviado ao banco.")},
         {6, Form::Pendentes, QStringLiteral("O lote 6 não tem cheques a enviar.")},
+        // The batch keeps the path in a column of 255 characters: a longer one is refused up front.
+        {3, Form::Pendentes,
+         QStringLiteral("O caminho do arquivo de remessa passa de 255 caracteres. Escolha uma pasta de caminho "
+                        "mais curto."),
+         QString(250, QLatin1Char('x'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.batch);
         ui::ScriptedDialogs dialogs;
+        if (c.batch == 3)
+            dialogs.expect(kPerguntaLote3, ui::MsgIcon::Confirmation, ui::MsgResult::Yes);
         dialogs.expect(c.message, ui::MsgIcon::Warning);
         Form& f = formOn(c.batch, c.opcao);
         bool called = false;
         f.exportRemessa = [&](Form**) { called = true; };
-        EXPECT_THROW(f.Enviar(path("CC120301.REM")), db::Abort);
+        EXPECT_THROW(f.Enviar(c.pasta.isEmpty() ? path("CC120301.REM") : path(c.pasta + QStringLiteral("/CC.REM"))),
+                     db::Abort);
+        EXPECT_EQ(stored(c.batch).substr(0, 2), c.batch == 5 ? "E|" : "P|");
         EXPECT_FALSE(called);
         EXPECT_EQ(f.Q_MainTable.state(), db::DatasetState::Browse);
         EXPECT_EQ(dialogs.pending(), QString());
