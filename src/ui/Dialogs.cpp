@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,25 +44,29 @@ QString Dialogs::linhas(const QString& text) {
     return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The platform's captions (box titles, buttons) follow the active language; the texts shown are the
+// system's own and stay as given.
 MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons buttons,
                                  const QString& caption) {
     QMessageBox box;
     switch (icon) {
         case MsgIcon::Warning:
             box.setIcon(QMessageBox::Warning);
-            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Aviso") : caption);
+            box.setWindowTitle(caption.isEmpty() ? QCoreApplication::translate("Dialogs", "Aviso") : caption);
             break;
         case MsgIcon::Error:
             box.setIcon(QMessageBox::Critical);
-            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Erro") : caption);
+            box.setWindowTitle(caption.isEmpty() ? QCoreApplication::translate("Dialogs", "Erro") : caption);
             break;
         case MsgIcon::Information:
             box.setIcon(QMessageBox::Information);
-            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Informação") : caption);
+            box.setWindowTitle(caption.isEmpty() ? QCoreApplication::translate("Dialogs", "Informação")
+                                                 : caption);
             break;
         case MsgIcon::Confirmation:
             box.setIcon(QMessageBox::Question);
-            box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Confirmação") : caption);
+            box.setWindowTitle(caption.isEmpty() ? QCoreApplication::translate("Dialogs", "Confirmação")
+                                                 : caption);
             break;
     }
     box.setText(linhas(text));
@@ -70,12 +75,13 @@ MsgResult WidgetDialogs::message(const QString& text, MsgIcon icon, MsgButtons b
     QAbstractButton* no = nullptr;
     QAbstractButton* cancel = nullptr;
     if (buttons == MsgButtons::Ok) {
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        ok = box.addButton(QCoreApplication::translate("Dialogs", "OK"), QMessageBox::AcceptRole);
     } else {
-        yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        yes = box.addButton(QCoreApplication::translate("Dialogs", "&Sim"), QMessageBox::YesRole);
+        no = box.addButton(QCoreApplication::translate("Dialogs", "&Não"), QMessageBox::NoRole);
         if (buttons == MsgButtons::YesNoCancel)
-            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            cancel =
+                box.addButton(QCoreApplication::translate("Dialogs", "Cancelar"), QMessageBox::RejectRole);
         if (buttons == MsgButtons::YesNoDefaultNo)
             box.setDefaultButton(static_cast<QPushButton*>(no));
     }
@@ -98,8 +104,8 @@ bool WidgetDialogs::input(const QString& caption, const QString& prompt, QString
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    dialog.setOkButtonText(QCoreApplication::translate("Dialogs", "OK"));
+    dialog.setCancelButtonText(QCoreApplication::translate("Dialogs", "Cancelar"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();

@@ -42,7 +42,7 @@ public:
     }
 };
 
-// Real modal boxes (QMessageBox, QInputDialog) with Portuguese button captions.
+// Real modal boxes (QMessageBox, QInputDialog); their titles and buttons in the active language.
 class WidgetDialogs : public Dialogs {
 public:
     MsgResult message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& caption) override;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 
@@ -11,10 +12,74 @@ namespace ui {
 
 namespace {
 
-// Translation file of each language after the source one (index = language - 2).
-const char* const kFiles[] = {":/i18n/velta_es.qm", ":/i18n/velta_en.qm"};
+int known(int language) {
+    return language >= 1 && language <= 3 ? language : 1;
+}
 
 }  // namespace
+
+QLocale localeOf(int language) {
+    switch (known(language)) {
+        case 2:
+            return QLocale(QLocale::Spanish, QLocale::Spain);
+        case 3:
+            return QLocale(QLocale::English, QLocale::UnitedStates);
+        default:
+            return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
+ProcessLanguage::ProcessLanguage() = default;
+
+ProcessLanguage::~ProcessLanguage() {
+    remove();
+}
+
+void ProcessLanguage::remove() {
+    // A translator outlived by its application is simply dropped.
+    if (QCoreApplication::instance()) {
+        for (QTranslator* t : {captions_.get(), platform_.get()})
+            if (t)
+                QCoreApplication::removeTranslator(t);
+    }
+    captions_.reset();
+    platform_.reset();
+}
+
+void ProcessLanguage::apply(int language) {
+    language = known(language);
+    remove();
+    language_ = language;
+    const QLocale locale = localeOf(language);
+    QLocale::setDefault(locale);
+
+    // Qt's texts are English at the source: Portuguese needs its translation as much as Spanish.
+    auto platform = std::make_unique<QTranslator>();
+    platformLoaded_ = platform->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (platformLoaded_)
+        platform_ = std::move(platform);
+    if (language > 1) {
+        auto captions = std::make_unique<QTranslator>();
+        const QString file =
+            language == 2 ? QStringLiteral(":/i18n/velta_es.qm") : QStringLiteral(":/i18n/velta_en.qm");
+        if (captions->load(file))
+            captions_ = std::move(captions);
+        else
+            qWarning("velta: translation of language %d not found", language);
+    }
+    if (!QCoreApplication::instance())
+        return;
+    // The system's captions are searched first: they may word a platform text their own way.
+    for (QTranslator* t : {platform_.get(), captions_.get()})
+        if (t)
+            QCoreApplication::installTranslator(t);
+    // The application hands the change to its windows as it receives it; deliver it now, so the
+    // captions are right when this returns (also with no translator to install or remove).
+    if (!platform_ && !captions_)
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LanguageChange));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
 
 LangDispatcher::LangDispatcher(QObject* parent)
     : QObject(parent),
@@ -22,10 +87,7 @@ LangDispatcher::LangDispatcher(QObject* parent)
     setObjectName(QStringLiteral("siLangDispatcher_Main"));
 }
 
-LangDispatcher::~LangDispatcher() {
-    if (translator_ && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(translator_.get());
-}
+LangDispatcher::~LangDispatcher() = default;
 
 void LangDispatcher::setActiveLanguage(int language) {
     if (language < 1 || language > langCount())
@@ -34,25 +96,7 @@ void LangDispatcher::setActiveLanguage(int language) {
     active_ = language;
     if (LibraryApplication* app = LibraryApplication::instance())
         app->setLanguage(language);
-
-    if (translator_) {
-        if (QCoreApplication::instance())
-            QCoreApplication::removeTranslator(translator_.get());
-        translator_.reset();
-    }
-    if (language > 1) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(QString::fromLatin1(kFiles[language - 2])))
-            translator_ = std::move(translator);
-        else
-            qWarning("velta_fin: translation of language %d not found", language);
-    }
-    if (translator_ && QCoreApplication::instance())
-        QCoreApplication::installTranslator(translator_.get());
-    // QApplication posts the change to the windows; deliver it now, so captions are right when
-    // this returns.
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    process_.apply(language);
     if (changed)
         emit activeLanguageChanged(language);
 }

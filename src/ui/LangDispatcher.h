@@ -2,6 +2,7 @@
 // language; the others are Qt Linguist translations embedded as :/i18n/velta_<code>.qm.
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -12,20 +13,49 @@ class QWidget;
 
 namespace ui {
 
+// 1 Portuguese (Brazil), 2 Spanish, 3 English; anything else is 1.
+QLocale localeOf(int language);
+
+// What a language changes in the whole process: the system's captions (velta_<code>.qm), Qt's own
+// texts (qtbase_<code>.qm from Qt's translations folder, when installed) and the default locale
+// of Qt's dialogs. Whoever applies it last decides; its translators leave with it.
+class ProcessLanguage {
+public:
+    ProcessLanguage();
+    ~ProcessLanguage();
+    ProcessLanguage(const ProcessLanguage&) = delete;
+    ProcessLanguage& operator=(const ProcessLanguage&) = delete;
+
+    // Installs the language's translators in place of the previous ones and delivers
+    // QEvent::LanguageChange to every widget before returning. A number outside 1..3 is 1.
+    void apply(int language);
+    int language() const { return language_; }
+    // False when Qt's own translation of the language is not installed (its texts stay English).
+    bool platformTranslated() const { return platformLoaded_; }
+
+private:
+    void remove();
+
+    int language_ = 0;
+    bool platformLoaded_ = false;
+    std::unique_ptr<QTranslator> captions_;
+    std::unique_ptr<QTranslator> platform_;
+};
+
 class LangDispatcher : public QObject {
     Q_OBJECT
 public:
     // Languages 1 "Portuguese", 2 "Spanish", 3 "English"; the active one is 1.
     explicit LangDispatcher(QObject* parent = nullptr);
-    ~LangDispatcher() override;  // removes its translator
+    ~LangDispatcher() override;  // removes its translators
 
     const QStringList& langNames() const { return names_; }
     int langCount() const { return static_cast<int>(names_.size()); }
     int activeLanguage() const { return active_; }
 
-    // A number outside 1..langCount() selects 1. Installs the language's translator on the running
-    // application (Portuguese needs none), so every form receives QEvent::LanguageChange at once,
-    // and records the language in the library application object.
+    // A number outside 1..langCount() selects 1. Applies the language to the process (see
+    // ProcessLanguage), so every linked form is retranslated when this returns, and records it in
+    // the library application object.
     void setActiveLanguage(int language);
 
 signals:
@@ -34,7 +64,7 @@ signals:
 private:
     QStringList names_;
     int active_ = 1;
-    std::unique_ptr<QTranslator> translator_;
+    ProcessLanguage process_;
 };
 
 // A form's translation component: runs retranslate now and whenever the form receives

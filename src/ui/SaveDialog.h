@@ -1,8 +1,10 @@
 // The save-file dialog component of a form: filter, default extension and file name kept between uses.
+// File dialogs are Qt's own, so that they speak the active language like the rest of the system.
 #pragma once
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -24,5 +26,12 @@ public:
 private:
     QString filter_, defaultExt_, fileName_, title_;
 };
+
+// Makes the dialog Qt's own (the desktop's follows the desktop's language) and shows its file
+// sizes and dates in the default locale, which the active language sets.
+void FormataDialogoArquivo(QFileDialog& dialog);
+
+// The open-file dialog; the chosen file, or an empty text when the user cancelled.
+QString AbreArquivo(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
 
 }  // namespace ui
