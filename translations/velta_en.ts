@@ -2,6 +2,276 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Bordero</name>
+    <message>
+        <source>Borderô</source>
+        <translation>Bordereau</translation>
+    </message>
+    <message>
+        <source>E&amp;mpresa</source>
+        <translation>&amp;Company</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Tipo Entidade</source>
+        <translation>Entity Type</translation>
+    </message>
+    <message>
+        <source>Entidade Financeira</source>
+        <translation>Financial Entity</translation>
+    </message>
+    <message>
+        <source>Produto Financeiro</source>
+        <translation>Financial Product</translation>
+    </message>
+    <message>
+        <source>Número Borderô Banco</source>
+        <translation>Bank Bordereau Number</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Bordero_Detalhe</name>
+    <message>
+        <source>Detalhes Borderô</source>
+        <translation>Bordereau Details</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DetailGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Adds</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Creates a new record</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Changes the current record</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Deletes the current record</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filters the data</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Prints the checking report</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Closes the screen</translation>
+    </message>
+    <message>
+        <source>Permissões</source>
+        <translation>Permissions</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Equal</translation>
+    </message>
+    <message>
+        <source>Diferente</source>
+        <translation>Not equal</translation>
+    </message>
+    <message>
+        <source>Menor</source>
+        <translation>Less</translation>
+    </message>
+    <message>
+        <source>Maior</source>
+        <translation>Greater</translation>
+    </message>
+    <message>
+        <source>Menor ou Igual</source>
+        <translation>Less or Equal</translation>
+    </message>
+    <message>
+        <source>Maior ou Igual</source>
+        <translation>Greater or Equal</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starting with</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Containing</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ending with</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <source>Abre Parênteses</source>
+        <translation>Open Parenthesis</translation>
+    </message>
+    <message>
+        <source>Fecha Parênteses</source>
+        <translation>Close Parenthesis</translation>
+    </message>
+    <message>
+        <source>&amp;Limpar</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona &gt;&gt;</source>
+        <translation>&amp;Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Remove</source>
+        <translation>&lt;&lt; &amp;Remove</translation>
+    </message>
+    <message>
+        <source>Decrescente</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Operadores</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>Campos disponíveis</source>
+        <translation>Available fields</translation>
+    </message>
+    <message>
+        <source>Critério</source>
+        <translation>Criterion</translation>
+    </message>
+    <message>
+        <source>Classificar por</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Selection Criterion</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Sorting</translation>
+    </message>
+</context>
+<context>
     <name>TF_RemessaCustodiaCheque</name>
     <message>
         <source>Enviar Arquivo Cheques em Custódia</source>
@@ -97,15 +367,11 @@
     </message>
     <message>
         <source>CNPJ/CPF do emitente</source>
-        <translation>Issuer's CNPJ/CPF</translation>
+        <translation>Issuer&apos;s CNPJ/CPF</translation>
     </message>
     <message>
         <source>Enviar</source>
         <translation>Send</translation>
-    </message>
-    <message>
-        <source>Fechar</source>
-        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -113,14 +379,6 @@
     <message>
         <source>&amp;Consultar</source>
         <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>&amp;Fechar</source>
-        <translation>&amp;Close</translation>
-    </message>
-    <message>
-        <source>&amp;Novo</source>
-        <translation>&amp;New</translation>
     </message>
     <message>
         <source>&lt;Todas&gt;</source>
@@ -255,41 +513,90 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGrid2</name>
+    <name>host::MainWindow</name>
     <message>
-        <source>&amp;Novo</source>
-        <translation>&amp;New</translation>
+        <source>Velta — Financeiro</source>
+        <translation>Velta — Finance</translation>
     </message>
     <message>
-        <source>&amp;Altera</source>
-        <translation>&amp;Change</translation>
+        <source>Banco de dados: %1</source>
+        <translation>Database: %1</translation>
     </message>
     <message>
-        <source>&amp;Visualiza</source>
-        <translation>&amp;View</translation>
+        <source>Usuário: %1</source>
+        <translation>User: %1</translation>
     </message>
     <message>
-        <source>&amp;Exclui</source>
-        <translation>&amp;Delete</translation>
+        <source>não carregado</source>
+        <translation>not loaded</translation>
     </message>
     <message>
-        <source>&amp;Filtro</source>
-        <translation>&amp;Filter</translation>
+        <source>&amp;Financeiro</source>
+        <translation>&amp;Finance</translation>
     </message>
     <message>
-        <source>&amp;Imprime</source>
-        <translation>&amp;Print</translation>
+        <source>Borderôs</source>
+        <translation>Bordereaux</translation>
     </message>
     <message>
-        <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
+        <source>Borderôs (janela independente)</source>
+        <translation>Bordereaux (separate window)</translation>
     </message>
-</context>
-<context>
-    <name>TF_FiltroGlobal</name>
     <message>
-        <source>Filtro</source>
-        <translation>Filter</translation>
+        <source>Custódia de Cheques</source>
+        <translation>Check Custody</translation>
+    </message>
+    <message>
+        <source>Enviar Arquivo Cheques em Custódia</source>
+        <translation>Send Custody Checks File</translation>
+    </message>
+    <message>
+        <source>Arquivo de Retorno de Custódia de Cheque</source>
+        <translation>Check Custody Return File</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Opções</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>Idioma</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Borderôs de títulos a receber e arquivos de custódia de cheques</source>
+        <translation>Bordereaux of receivable titles and check custody files</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Usuário:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Banco de dados:</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>Plug-in:</source>
+        <translation>Plug-in:</translation>
+    </message>
+    <message>
+        <source>Idioma:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Custódia de cheques:</source>
+        <translation>Check custody:</translation>
+    </message>
+    <message>
+        <source>%1 lote(s) pendente(s), %2 enviado(s)</source>
+        <translation>%1 pending batch(es), %2 sent</translation>
     </message>
 </context>
 </TS>

@@ -18,7 +18,8 @@ namespace {
 
 const char* const kMoeda = "##,###,##0.00";
 
-QString texto(const char* fonte) {
+// TF_EntryGrid2 has a texto of its own, in its context.
+QString textoBordero(const char* fonte) {
     return QCoreApplication::translate("TF_Bordero", fonte);
 }
 
@@ -129,12 +130,17 @@ void TF_Bordero::MontaTela() {
 
 void TF_Bordero::Traduz() {
     TF_EntryGrid2::Traduz();
-    setWindowTitle(texto("Borderô"));
-    Label1->setText(texto("E&mpresa"));
-    const char* const titulos[] = {"Empresa",     "Borderô",           "Data", "Tipo Entidade", "Entidade Financeira",
-                                   "Produto Financeiro", "Número Borderô Banco"};
+    setWindowTitle(textoBordero(QT_TRANSLATE_NOOP("TF_Bordero", "Borderô")));
+    Label1->setText(textoBordero(QT_TRANSLATE_NOOP("TF_Bordero", "E&mpresa")));
+    const char* const titulos[] = {QT_TRANSLATE_NOOP("TF_Bordero", "Empresa"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Borderô"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Data"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Tipo Entidade"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Entidade Financeira"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Produto Financeiro"),
+                                   QT_TRANSLATE_NOOP("TF_Bordero", "Número Borderô Banco")};
     for (int i = 0; i < static_cast<int>(std::size(titulos)); ++i)
-        grdBordero->model()->setTitle(i, texto(titulos[i]));
+        grdBordero->model()->setTitle(i, textoBordero(titulos[i]));
 }
 
 void TF_Bordero::FormCreate(QObject*) {

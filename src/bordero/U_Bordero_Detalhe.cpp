@@ -312,7 +312,7 @@ void TF_Bordero_Detalhe::MontaLiberacao() {
 
 void TF_Bordero_Detalhe::Traduz() {
     TF_DetailGrid2::Traduz();
-    setWindowTitle(texto("Detalhes Borderô"));
+    setWindowTitle(texto(QT_TRANSLATE_NOOP("TF_Bordero_Detalhe", "Detalhes Borderô")));
 }
 
 void TF_Bordero_Detalhe::FormCreate(QObject*) {}

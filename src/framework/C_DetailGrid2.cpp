@@ -1,6 +1,7 @@
 #include "framework/C_DetailGrid2.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QVBoxLayout>
 #include <typeinfo>
@@ -14,7 +15,6 @@
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
-#include "ui/LibraryApplication.h"
 
 namespace {
 
@@ -91,21 +91,18 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* AOwner)
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 void TF_DetailGrid2::Traduz() {
-    const ui::LibraryApplication* app = ui::LibraryApplication::instance();
-    const int lang = app ? app->language() : 1;
-    struct Caption {
+    // The captions the translation component carries; Grava1 and Modifica1 keep their design.
+    const struct {
         ui::TMenuItem* item;
-        const char* texts[3];
+        const char* texto;
+    } legendas[] = {
+        {Novo1, QT_TRANSLATE_NOOP("TF_DetailGrid2", "&Novo")},
+        {Adiciona1, QT_TRANSLATE_NOOP("TF_DetailGrid2", "&Adiciona")},
+        {Exclui1, QT_TRANSLATE_NOOP("TF_DetailGrid2", "&Exclui")},
+        {Sair1, QT_TRANSLATE_NOOP("TF_DetailGrid2", "&Sair")},
     };
-    const Caption captions[] = {
-        {Novo1, {"&Novo", "&Nuevo", "&New"}},
-        {Adiciona1, {"&Adiciona", "&Añade", "&Adds"}},
-        {Exclui1, {"&Exclui", "&Borra", "&Delete"}},
-        {Sair1, {"&Sair", "&Salir", "E&xit"}},
-    };
-    const int i = lang >= 1 && lang <= 3 ? lang - 1 : 0;
-    for (const Caption& c : captions)
-        c.item->setText(QString::fromUtf8(c.texts[i]));
+    for (const auto& l : legendas)
+        l.item->setText(QCoreApplication::translate("TF_DetailGrid2", l.texto));
 }
 
 void TF_DetailGrid2::FormCreate(QObject*) {

@@ -195,16 +195,33 @@ void TF_EntryGrid2::Traduz() {
         ui::TSpeedButton* botao;
         ui::TMenuItem* item;
         const char* texto;
+        const char* dica;
     } legendas[] = {
-        {B_Novo, Novo1, "&Novo"},        {B_Exclui, Exclui1, "&Exclui"}, {B_Filtro, Filtro1, "&Filtro"},
-        {B_Print, Imprime1, "&Imprime"}, {B_Sair, Sair1, "&Sair"},
+        {B_Novo, Novo1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Novo"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Cria um novo registro")},
+        {B_Altera, Altera1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Altera"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Altera o registro corrente")},
+        {B_Exclui, Exclui1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Exclui"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Exclui o registro corrente")},
+        {B_Filtro, Filtro1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Filtro"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Filtra os dados")},
+        {B_Print, Imprime1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Imprime"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Imprime relatório de conferência")},
+        {B_Sair, Sair1, QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Sair"),
+         QT_TRANSLATE_NOOP("TF_EntryGrid2", "Fechar a tela")},
     };
     for (const auto& l : legendas) {
         l.botao->setText(texto(l.texto));
+        l.botao->setToolTip(texto(l.dica));
         l.item->setText(texto(l.texto));
     }
-    B_Altera->setText(NO_Update ? texto("&Visualiza") : texto("&Altera"));
-    Altera1->setText(texto("&Altera"));
+    B_Altera->setText(textoAltera());
+    Permisses1->setText(texto(QT_TRANSLATE_NOOP("TF_EntryGrid2", "Permissões")));
+}
+
+QString TF_EntryGrid2::textoAltera() const {
+    return NO_Update ? texto(QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Visualiza"))
+                     : texto(QT_TRANSLATE_NOOP("TF_EntryGrid2", "&Altera"));
 }
 
 void TF_EntryGrid2::FormCreate(QObject*) {}
@@ -223,7 +240,7 @@ void TF_EntryGrid2::FormShow(QObject*) {
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;
     B_Novo->setEnabled(!NO_Insert);
-    B_Altera->setText(NO_Update ? texto("&Visualiza") : texto("&Altera"));
+    B_Altera->setText(textoAltera());
     B_Exclui->setEnabled(!NO_Delete);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());

@@ -1,5 +1,6 @@
 #include "framework/C_FiltroGlobal.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
@@ -259,7 +260,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : ui::TForm(AOwner), Query1("D
     auto* criterio = new QWidget;
     ListFieldWhere = lista(true);
     ListFieldWhere->setObjectName(QStringLiteral("ListFieldWhere"));
-    auto* operadores = new QGroupBox(QStringLiteral("Operadores"));
+    auto* operadores = gbOperadores = new QGroupBox(QStringLiteral("Operadores"));
     SpeedButton3 = botao(operadores, "SpeedButton3", QStringLiteral("="), QStringLiteral("Igual"));
     SpeedButton6 = botao(operadores, "SpeedButton6", QStringLiteral("<>"), QStringLiteral("Diferente"));
     SpeedButton14 = botao(operadores, "SpeedButton14", QStringLiteral("<"), QStringLiteral("Menor"));
@@ -294,13 +295,13 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : ui::TForm(AOwner), Query1("D
     SpeedButton1 = botao(criterio, "SpeedButton1", QStringLiteral("&Limpar"));
     SpeedButton2 = botao(criterio, "SpeedButton2", QStringLiteral("&Restaurar"));
     auto* campos = new QVBoxLayout;
-    campos->addWidget(new QLabel(QStringLiteral("Campos disponíveis")));
+    campos->addWidget(lblCampos = new QLabel(QStringLiteral("Campos disponíveis")));
     campos->addWidget(ListFieldWhere, 1);
     auto* topo = new QHBoxLayout;
     topo->addLayout(campos, 1);
     topo->addWidget(operadores);
     auto* rotuloCriterio = new QHBoxLayout;
-    rotuloCriterio->addWidget(new QLabel(QStringLiteral("Critério")));
+    rotuloCriterio->addWidget(lblCriterio = new QLabel(QStringLiteral("Critério")));
     rotuloCriterio->addStretch();
     rotuloCriterio->addWidget(SpeedButton1);
     rotuloCriterio->addWidget(SpeedButton2);
@@ -321,7 +322,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : ui::TForm(AOwner), Query1("D
     ckDesc = new ui::TCheckBox(QStringLiteral("Decrescente"), classificacao);
     ckDesc->setObjectName(QStringLiteral("ckDesc"));
     auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(new QLabel(QStringLiteral("Campos disponíveis")));
+    esquerda->addWidget(lblCamposOrdem = new QLabel(QStringLiteral("Campos disponíveis")));
     esquerda->addWidget(ListFieldOrder, 1);
     auto* meio = new QVBoxLayout;
     meio->addStretch();
@@ -330,7 +331,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : ui::TForm(AOwner), Query1("D
     meio->addWidget(ckDesc);
     meio->addStretch();
     auto* direita = new QVBoxLayout;
-    direita->addWidget(new QLabel(QStringLiteral("Classificar por")));
+    direita->addWidget(lblClassificar = new QLabel(QStringLiteral("Classificar por")));
     direita->addWidget(ListFieldOrderSelect, 1);
     auto* paginaOrdem = new QHBoxLayout(classificacao);
     paginaOrdem->addLayout(esquerda, 1);
@@ -369,7 +370,48 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* AOwner) : ui::TForm(AOwner), Query1("D
 }
 
 void TF_FiltroGlobal::Traduz() {
-    setWindowTitle(QCoreApplication::translate("TF_FiltroGlobal", "Filtro"));
+    setWindowTitle(tr("Filtro"));
+    // Captions and hints; what the buttons write into the criterion is SQL and stays.
+    const struct {
+        QAbstractButton* botao;
+        const char* texto;
+        const char* dica;
+    } botoes[] = {
+        {B_OK, QT_TR_NOOP("&OK"), nullptr},
+        {B_Cancela, QT_TR_NOOP("&Cancela"), nullptr},
+        {SpeedButton3, nullptr, QT_TR_NOOP("Igual")},
+        {SpeedButton6, nullptr, QT_TR_NOOP("Diferente")},
+        {SpeedButton14, nullptr, QT_TR_NOOP("Menor")},
+        {SpeedButton16, nullptr, QT_TR_NOOP("Maior")},
+        {SpeedButton13, nullptr, QT_TR_NOOP("Menor ou Igual")},
+        {SpeedButton15, nullptr, QT_TR_NOOP("Maior ou Igual")},
+        {SpeedButton7, QT_TR_NOOP("Iniciado por"), nullptr},
+        {SpeedButton11, QT_TR_NOOP("Contendo"), nullptr},
+        {SpeedButton10, QT_TR_NOOP("Finalizado por"), nullptr},
+        {SpeedButton12, QT_TR_NOOP("Período"), nullptr},
+        {SpeedButton9, QT_TR_NOOP("E"), nullptr},
+        {SpeedButton8, QT_TR_NOOP("OU"), nullptr},
+        {SpeedButton4, nullptr, QT_TR_NOOP("Abre Parênteses")},
+        {SpeedButton5, nullptr, QT_TR_NOOP("Fecha Parênteses")},
+        {SpeedButton1, QT_TR_NOOP("&Limpar"), nullptr},
+        {SpeedButton2, QT_TR_NOOP("&Restaurar"), nullptr},
+        {B_adiciona, QT_TR_NOOP("&Adiciona >>"), nullptr},
+        {B_Remove, QT_TR_NOOP("<< &Remove"), nullptr},
+        {ckDesc, QT_TR_NOOP("Decrescente"), nullptr},
+    };
+    for (const auto& b : botoes) {
+        if (b.texto)
+            b.botao->setText(tr(b.texto));
+        if (b.dica)
+            b.botao->setToolTip(tr(b.dica));
+    }
+    gbOperadores->setTitle(tr("Operadores"));
+    lblCampos->setText(tr("Campos disponíveis"));
+    lblCamposOrdem->setText(tr("Campos disponíveis"));
+    lblCriterio->setText(tr("Critério"));
+    lblClassificar->setText(tr("Classificar por"));
+    PageControl1->setTabText(0, tr("Critério de Seleção"));
+    PageControl1->setTabText(1, tr("Classificação"));
 }
 
 QString TF_FiltroGlobal::ordemTexto() const {

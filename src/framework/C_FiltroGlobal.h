@@ -3,6 +3,7 @@
 // from them, tested on the database before it is handed back.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "db/Query.h"
 #include "ui/Forms.h"
 
+class QGroupBox;
+class QLabel;
 class QListWidget;
 class QTabWidget;
 
@@ -108,8 +111,14 @@ private:
     // The selected column of ListFieldWhere, or empty.
     QString campoSelecionado() const;
     std::optional<QString> formata(const QString& campo, const QString& valor) const;
+    Q_DECLARE_TR_FUNCTIONS(TF_FiltroGlobal)
     void Traduz();
 
+    QGroupBox* gbOperadores;
+    QLabel* lblCampos;
+    QLabel* lblCriterio;
+    QLabel* lblCamposOrdem;
+    QLabel* lblClassificar;
     db::Query* MTable = nullptr;
     QString StrWhere;
 };

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/SaveDialog.h"
 
 namespace {
 
@@ -335,7 +335,7 @@ QString TF_RetornoCustodiaChequeDetalhe::PastaInicial() const {
 void TF_RetornoCustodiaChequeDetalhe::btnArquivoClick() {
     if (!editando(MainTable))
         return;
-    const QString escolhido = QFileDialog::getOpenFileName(
+    const QString escolhido = ui::AbreArquivo(
         this, tr("Arquivo de retorno"), PastaInicial(),
         tr("Arquivos de retorno (*.RET *.ret *.TXT *.txt);;Todos os arquivos (*)"));
     if (escolhido.isEmpty())

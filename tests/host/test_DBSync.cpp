@@ -13,7 +13,7 @@ namespace {
 using namespace hosttest;
 
 TEST_F(DBSyncTest, SessionRowsBecomeTheParameterListAndSetTheLanguage) {
-    const char* const fechar[] = {"", "Fechar", "Cerrar", "Close"};
+    const char* const data[] = {"", "Data", "Fecha", "Date"};
     struct Case {
         const char* what;
         std::vector<Row> rows;
@@ -51,8 +51,8 @@ TEST_F(DBSyncTest, SessionRowsBecomeTheParameterListAndSetTheLanguage) {
         library::DBSync(host.get());
         EXPECT_EQ(database().params(), c.params);
         EXPECT_EQ(language(), c.language);
-        EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar").toStdString(),
-                  fechar[c.language]);
+        EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data").toStdString(),
+                  data[c.language]);
         EXPECT_EQ(sessionNames(), c.kept);
         EXPECT_TRUE(database().bound());
         EXPECT_EQ(&database().connection(), host.get());

@@ -18,7 +18,7 @@ struct LinkedForm {
             ++retranslations;
             form.setWindowTitle(QCoreApplication::translate("TF_RemessaCustodiaCheque",
                                                             "Enviar Arquivo Cheques em Custódia"));
-            close->setText(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"));
+            close->setText(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data"));
         });
     }
     QWidget form;
@@ -43,13 +43,13 @@ TEST(LangDispatcher, ActiveLanguageSwitchesTheCaptionsOfLinkedForms) {
         const char* title;
         const char* close;
     } cases[] = {
-        {3, 3, "Send Custody Checks File", "Close"},
-        {2, 2, "Enviar Archivo de Cheques en Custodia", "Cerrar"},
-        {1, 1, "Enviar Arquivo Cheques em Custódia", "Fechar"},
-        {3, 3, "Send Custody Checks File", "Close"},
-        {0, 1, "Enviar Arquivo Cheques em Custódia", "Fechar"},  // not a language: Portuguese
-        {2, 2, "Enviar Archivo de Cheques en Custodia", "Cerrar"},
-        {7, 1, "Enviar Arquivo Cheques em Custódia", "Fechar"},
+        {3, 3, "Send Custody Checks File", "Date"},
+        {2, 2, "Enviar Archivo de Cheques en Custodia", "Fecha"},
+        {1, 1, "Enviar Arquivo Cheques em Custódia", "Data"},
+        {3, 3, "Send Custody Checks File", "Date"},
+        {0, 1, "Enviar Arquivo Cheques em Custódia", "Data"},  // not a language: Portuguese
+        {2, 2, "Enviar Archivo de Cheques en Custodia", "Fecha"},
+        {7, 1, "Enviar Arquivo Cheques em Custódia", "Data"},
     };
     for (const Case& c : cases) {
         d.setActiveLanguage(c.language);
@@ -64,9 +64,9 @@ TEST(LangDispatcher, ItsTranslatorGoesWithIt) {
     {
         ui::LangDispatcher d;
         d.setActiveLanguage(3);
-        EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Close"));
+        EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data"), QStringLiteral("Date"));
     }
-    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Fechar"));
+    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data"), QStringLiteral("Data"));
 }
 
 }  // namespace
