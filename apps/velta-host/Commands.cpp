@@ -18,6 +18,7 @@
 #include "hostforms/U_RemessaCustodiaCheque.h"
 #include "server/demo/DemoData.h"
 #include "server/erp/Schema.h"
+#include "ui/LangDispatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +171,13 @@ SessionSettings sessionSettings(const Options& o) {
     s.language = o.language;
     s.company = o.company;
     return s;
+}
+
+void applyHostLanguage(int language) {
+    // The plug-in applies the same language at DBSync on its side; this one serves the host also
+    // without it, and leaves with the process.
+    static ui::ProcessLanguage idioma;
+    idioma.apply(language);
 }
 
 void bindPlugin(HostSession& session, PluginLoader& plugin) {

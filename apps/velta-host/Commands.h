@@ -43,6 +43,9 @@ struct BoundHost {
 };
 // Leaves the session rows and hands the connection to the library (the host's part of DBSync).
 void bindPlugin(HostSession& session, PluginLoader& plugin);
+// The host's own screens and Qt's texts (buttons, file dialogs, dates and sizes) in the language it
+// hands the plug-in: 1 Portuguese, 2 Spanish, 3 English. Open screens switch at once.
+void applyHostLanguage(int language);
 // Where remittance files go by default: remessas/ beside the database file.
 std::string remessasFolder(const std::string& dbPath);
 // Where return files go: retornos/ beside the database file.

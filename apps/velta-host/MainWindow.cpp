@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,18 +51,39 @@ QLabel* valueLabel(const QString& text) {
 MainWindow::MainWindow(HostSession& session, PluginLoader* plugin, QWidget* parent)
     : QMainWindow(parent), session_(session), plugin_(plugin) {
     setObjectName(QStringLiteral("F_Principal"));
-    setWindowTitle(QStringLiteral("Velta — Financeiro"));
     buildMenus();
     buildCentral();
 
-    const auto& s = session_.settings();
-    auto* banco = new QLabel(QStringLiteral("Banco de dados: %1")
-                                 .arg(QDir::toNativeSeparators(
-                                     QString::fromStdString(std::filesystem::absolute(s.dbPath).string()))));
-    auto* usuario = new QLabel(QStringLiteral("Usuário: %1").arg(QString::fromStdString(s.user)));
-    statusBar()->addWidget(banco, 1);
-    statusBar()->addPermanentWidget(usuario);
+    lblBanco_ = new QLabel;
+    lblUsuario_ = new QLabel;
+    statusBar()->addWidget(lblBanco_, 1);
+    statusBar()->addPermanentWidget(lblUsuario_);
     resize(900, 560);
+    Traduz();
+}
+
+void MainWindow::legenda(std::function<void(const QString&)> aplica, const char* texto) {
+    legendas_.push_back({std::move(aplica), texto});
+}
+
+void MainWindow::Traduz() {
+    setWindowTitle(tr("Velta — Financeiro"));
+    for (const auto& [aplica, texto] : legendas_)
+        aplica(tr(texto));
+    const auto& s = session_.settings();
+    const QString banco =
+        QDir::toNativeSeparators(QString::fromStdString(std::filesystem::absolute(s.dbPath).string()));
+    lblBanco_->setText(tr("Banco de dados: %1").arg(banco));
+    lblUsuario_->setText(tr("Usuário: %1").arg(QString::fromStdString(s.user)));
+    lblPlugin_->setText(plugin_ ? QDir::toNativeSeparators(QString::fromStdString(plugin_->path()))
+                                : tr("não carregado"));
+    mostraPendentes();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && lblBanco_)
+        Traduz();
 }
 
 MainWindow::~MainWindow() {
@@ -75,20 +97,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::buildMenus() {
-    QMenu* financeiro = menuBar()->addMenu(QStringLiteral("&Financeiro"));
-    Borderos1 = financeiro->addAction(QStringLiteral("Borderôs"));
-    BorderosNaoModal1 = financeiro->addAction(QStringLiteral("Borderôs (janela independente)"));
+    auto menu = [this](QMenu* pai, const char* texto) {
+        QMenu* m = pai ? pai->addMenu(QString()) : menuBar()->addMenu(QString());
+        legenda([m](const QString& t) { m->setTitle(t); }, texto);
+        return m;
+    };
+    auto item = [this](QMenu* pai, const char* texto) {
+        QAction* a = pai->addAction(QString());
+        legenda([a](const QString& t) { a->setText(t); }, texto);
+        return a;
+    };
+    QMenu* financeiro = menu(nullptr, QT_TR_NOOP("&Financeiro"));
+    Borderos1 = item(financeiro, QT_TR_NOOP("Borderôs"));
+    BorderosNaoModal1 = item(financeiro, QT_TR_NOOP("Borderôs (janela independente)"));
     financeiro->addSeparator();
-    QMenu* custodia = financeiro->addMenu(QStringLiteral("Custódia de Cheques"));
-    EnviarArquivoChequesCustodia1 = custodia->addAction(QStringLiteral("Enviar Arquivo Cheques em Custódia"));
-    ArquivoRetornoCustodiaCheque1 =
-        custodia->addAction(QStringLiteral("Arquivo de Retorno de Custódia de Cheque"));
+    QMenu* custodia = menu(financeiro, QT_TR_NOOP("Custódia de Cheques"));
+    EnviarArquivoChequesCustodia1 = item(custodia, QT_TR_NOOP("Enviar Arquivo Cheques em Custódia"));
+    ArquivoRetornoCustodiaCheque1 = item(custodia, QT_TR_NOOP("Arquivo de Retorno de Custódia de Cheque"));
     financeiro->addSeparator();
-    Sair1 = financeiro->addAction(QStringLiteral("Sair"));
+    Sair1 = item(financeiro, QT_TR_NOOP("Sair"));
     Sair1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    QMenu* opcoes = menuBar()->addMenu(QStringLiteral("&Opções"));
-    QMenu* idioma = opcoes->addMenu(QStringLiteral("Idioma do plug-in"));
+    QMenu* opcoes = menu(nullptr, QT_TR_NOOP("&Opções"));
+    Idioma1 = menu(opcoes, QT_TR_NOOP("Idioma"));
+    QMenu* idioma = Idioma1;
     idiomas_ = new QActionGroup(this);
     for (int language = 1; language <= 3; ++language) {
         QAction* a = idioma->addAction(languageName(language));
@@ -110,7 +142,6 @@ void MainWindow::buildMenus() {
         // Without the library only the host's own lists are of use.
         for (QAction* a : {Borderos1, BorderosNaoModal1})
             a->setEnabled(false);
-        idioma->setEnabled(false);
     }
 }
 
@@ -125,8 +156,10 @@ void MainWindow::buildCentral() {
     f.setBold(true);
     titulo->setFont(f);
     layout->addWidget(titulo);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Borderôs de títulos a receber e arquivos de custódia de cheques")));
+    auto* subtitulo = new QLabel;
+    legenda([subtitulo](const QString& t) { subtitulo->setText(t); },
+            QT_TR_NOOP("Borderôs de títulos a receber e arquivos de custódia de cheques"));
+    layout->addWidget(subtitulo);
 
     auto* linha = new QFrame;
     linha->setFrameShape(QFrame::HLine);
@@ -136,26 +169,33 @@ void MainWindow::buildCentral() {
     const auto& s = session_.settings();
     auto* dados = new QFormLayout;
     dados->setLabelAlignment(Qt::AlignRight);
+    auto campo = [this, dados](const char* rotulo, QWidget* valor) {
+        auto* l = new QLabel;
+        legenda([l](const QString& t) { l->setText(t); }, rotulo);
+        dados->addRow(l, valor);
+    };
     const QString empresa = QString::fromStdString(session_.companyName());
-    dados->addRow(QStringLiteral("Empresa:"),
-                  valueLabel(QStringLiteral("%1 — %2").arg(s.company).arg(empresa)));
-    dados->addRow(QStringLiteral("Usuário:"), valueLabel(QString::fromStdString(s.user)));
-    dados->addRow(QStringLiteral("Banco de dados:"),
-                  valueLabel(QDir::toNativeSeparators(
-                      QString::fromStdString(std::filesystem::absolute(s.dbPath).string()))));
-    dados->addRow(QStringLiteral("Plug-in:"),
-                  valueLabel(plugin_ ? QDir::toNativeSeparators(QString::fromStdString(plugin_->path()))
-                                     : QStringLiteral("não carregado")));
+    campo(QT_TR_NOOP("Empresa:"), valueLabel(QStringLiteral("%1 — %2").arg(s.company).arg(empresa)));
+    campo(QT_TR_NOOP("Usuário:"), valueLabel(QString::fromStdString(s.user)));
+    campo(QT_TR_NOOP("Banco de dados:"), valueLabel(QDir::toNativeSeparators(QString::fromStdString(
+                                             std::filesystem::absolute(s.dbPath).string()))));
+    lblPlugin_ = valueLabel(QString());
+    campo(QT_TR_NOOP("Plug-in:"), lblPlugin_);
     lblIdioma_ = valueLabel(languageName(s.language));
-    dados->addRow(QStringLiteral("Idioma do plug-in:"), lblIdioma_);
+    campo(QT_TR_NOOP("Idioma:"), lblIdioma_);
     lblPendentes_ = valueLabel(QString());
-    dados->addRow(QStringLiteral("Custódia de cheques:"), lblPendentes_);
+    campo(QT_TR_NOOP("Custódia de cheques:"), lblPendentes_);
     layout->addLayout(dados);
 
+    auto botao = [this](const char* texto) {
+        auto* b = new QPushButton;
+        legenda([b](const QString& t) { b->setText(t); }, texto);
+        return b;
+    };
     auto* atalhos = new QHBoxLayout;
-    auto* bBordero = new QPushButton(QStringLiteral("Borderôs"));
-    auto* bRemessa = new QPushButton(QStringLiteral("Enviar Arquivo Cheques em Custódia"));
-    auto* bRetorno = new QPushButton(QStringLiteral("Arquivo de Retorno de Custódia de Cheque"));
+    auto* bBordero = botao(QT_TR_NOOP("Borderôs"));
+    auto* bRemessa = botao(QT_TR_NOOP("Enviar Arquivo Cheques em Custódia"));
+    auto* bRetorno = botao(QT_TR_NOOP("Arquivo de Retorno de Custódia de Cheque"));
     bBordero->setEnabled(plugin_ != nullptr);
     connect(bBordero, &QPushButton::clicked, this, [this] { Borderos1Click(false); });
     connect(bRemessa, &QPushButton::clicked, this, [this] { EnviarArquivoChequesCustodia1Click(); });
@@ -178,10 +218,15 @@ void MainWindow::refreshSummary() {
             "SELECT SUM(CASE WHEN SITUACAO = 'P' THEN 1 ELSE 0 END) PENDENTES, "
             "SUM(CASE WHEN SITUACAO = 'E' THEN 1 ELSE 0 END) ENVIADOS FROM VELTA_FIN.CUSTODIA_CHEQUE");
         q.open();
-        lblPendentes_->setText(QStringLiteral("%1 lote(s) pendente(s), %2 enviado(s)")
-                                   .arg(q.field("PENDENTES").asInteger())
-                                   .arg(q.field("ENVIADOS").asInteger()));
+        pendentes_ = q.field("PENDENTES").asInteger();
+        enviados_ = q.field("ENVIADOS").asInteger();
+        mostraPendentes();
     });
+}
+
+void MainWindow::mostraPendentes() {
+    if (pendentes_ >= 0)
+        lblPendentes_->setText(tr("%1 lote(s) pendente(s), %2 enviado(s)").arg(pendentes_).arg(enviados_));
 }
 
 void MainWindow::handled(const std::function<void()>& fn) {
@@ -254,16 +299,18 @@ void MainWindow::ArquivoRetornoCustodiaCheque1Click() {
 void MainWindow::IdiomaClick(int language) {
     const int previous = session_.settings().language;
     handled([this, language, previous] {
-        if (!plugin_ || language == previous)
+        if (language == previous)
             return;
         // The library reads the language at DBSync, so the rows are written again and it rebinds.
         session_.setLanguage(language);
         try {
-            bindPlugin(session_, *plugin_);
+            if (plugin_)
+                bindPlugin(session_, *plugin_);
         } catch (...) {
             session_.setLanguage(previous);
             throw;
         }
+        applyHostLanguage(language);
     });
     const int now = session_.settings().language;
     idiomas_->actions().at(now - 1)->setChecked(true);

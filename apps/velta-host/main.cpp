@@ -1,9 +1,6 @@
 // velta-host: the stand-in ERP executable. It opens the embedded database, leaves the session rows,
 // loads the plug-in, binds it to its connection and calls its exports from a window or a command line.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 
@@ -67,11 +64,7 @@ int main(int argc, char** argv) {
             qInstallMessageHandler(quietQt);
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("velta-host"));
-        // Qt's own dialogs (file chooser, standard buttons) in Portuguese when the translations exist.
-        QTranslator qtPortuguese;
-        if (qtPortuguese.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                              QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtPortuguese);
+        host::applyHostLanguage(o.language);
         if (gui)
             return host::runGui(o);
         if (command == "batches")
