@@ -478,6 +478,32 @@ TEST_F(DetailGrid2, APermissionReadFailureStopsBeforeShowing) {
     EXPECT_EQ(q->state(), db::DatasetState::Browse);
 }
 
+// The menus follow the language; the two questions are the system's own words in all of them.
+TEST_F(DetailGrid2, TheQuestionsArePortugueseInEveryLanguage) {
+    ui::LangDispatcher dispatcher;
+    const struct {
+        int language;
+        const char* novo;
+    } cases[] = {{2, "&Nuevo"}, {3, "&New"}, {1, "&Novo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        ASSERT_EQ(form->Novo1->text().toStdString(), c.novo);
+        ui::ScriptedDialogs dialogs;
+        db::Query* m = mtable();
+        dialogs.expect(kExcluir, MsgIcon::Confirmation, MsgResult::No);
+        form->ExcluiRegistro(m);
+        dialogs.expect(kPergunta, MsgIcon::Confirmation, MsgResult::No);
+        whileShown([&] { form->NovoRegistro(m); },
+                   [&] {
+                       type(form->edtNome, QStringLiteral("Novo"));
+                       form->B_Sair->click();
+                   });
+        EXPECT_TRUE(dialogs.pending().isEmpty());
+        EXPECT_EQ(nomes(), "Banco Um;Banco Dois;");
+    }
+}
+
 TEST(DetailGrid2Captions, MenuCaptionsFollowTheActiveLanguage) {
     ui::LibraryApplication app;
     ui::LangDispatcher dispatcher;
