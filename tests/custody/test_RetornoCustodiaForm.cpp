@@ -9,6 +9,7 @@
 #include "support/ModalEscape.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/LangDispatcher.h"
 
 namespace retorno_test {
 namespace {
@@ -53,6 +54,26 @@ protected:
 
     Ambiente a;
 };
+
+// The host sets its language on its own (without the library's application object): the detail
+// form's inherited menus follow it like its own captions.
+TEST_F(RetornoForm, TheHostsLanguageReachesTheInheritedMenus) {
+    Form& f = a.detalhe();
+    ui::ProcessLanguage idioma;
+    const struct {
+        int language;
+        const char *titulo, *novo, *sair;
+    } cases[] = {{2, "Procesar Archivo de Retorno de Inclusión de Cheques en Custodia", "&Nuevo", "&Salir"},
+                 {3, "Process Check Custody Inclusion Return File", "&New", "E&xit"},
+                 {1, "Processar Arquivo Retorno Inclusão Cheques em Custódia", "&Novo", "&Sair"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        idioma.apply(c.language);
+        EXPECT_EQ(f.windowTitle().toStdString(), c.titulo);
+        EXPECT_EQ(f.Novo1->text().toStdString(), c.novo);
+        EXPECT_EQ(f.Sair1->text().toStdString(), c.sair);
+    }
+}
 
 TEST_F(RetornoForm, ProcessesANewReturnAndCommitsIt) {
     const long long id = a.registro->ImportaArquivo(1, fixture("retorno_bom.txt"));

@@ -58,7 +58,7 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
     EXPECT_EQ(&session->connection(), conn.get());
     EXPECT_EQ(session->params(), std::vector<std::string>{"LANGUAGE=3"});
     EXPECT_EQ(conn->scalar("SELECT COUNT(1) FROM VELTA.VELTA_SESSION").asInt(), 0);
-    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Close"));
+    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data"), QStringLiteral("Date"));
 
     // Only the low byte says modal: 0x100 opens the register modeless, and the call returns.
     exBordero(nullptr, 0x100, nullptr);
@@ -134,7 +134,7 @@ TEST(Exports, HostLoadsBindsCallsAndUnloadsThePlugin) {
 
     libExit(nullptr, nullptr, nullptr);
     EXPECT_EQ(db::Database::find("Data_Base"), nullptr);
-    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Fechar"), QStringLiteral("Fechar"));
+    EXPECT_EQ(QCoreApplication::translate("TF_RemessaCustodiaCheque", "Data"), QStringLiteral("Data"));
     EXPECT_NE(errorOf([&] { dbSync(nullptr, conn.get(), nullptr); }), "");
 
     ASSERT_EQ(dlclose(module), 0);
