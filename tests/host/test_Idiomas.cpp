@@ -204,9 +204,10 @@ TEST_F(Idiomas, OpenFormsSwitchWithTheSessionLanguage) {
 
         const Caixa pergunta = caixaMostrada(ui::MsgIcon::Confirmation, ui::MsgButtons::YesNo);
         eq(pergunta.titulo, t.caixaTitulo);
-        EXPECT_EQ(pergunta.botoes, (QStringList{QString::fromUtf8(t.sim), QString::fromUtf8(t.nao)}));
-        EXPECT_EQ(caixaMostrada(ui::MsgIcon::Error, ui::MsgButtons::Ok).botoes,
-                  QStringList{QString::fromUtf8(t.ok)});
+        EXPECT_EQ(pergunta.botoes.join(QLatin1Char('|')).toStdString(), std::string(t.sim) + "|" + t.nao);
+        EXPECT_EQ(
+            caixaMostrada(ui::MsgIcon::Error, ui::MsgButtons::Ok).botoes.join(QLatin1Char('|')).toStdString(),
+            t.ok);
     }
 }
 
