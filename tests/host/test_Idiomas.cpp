@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -224,14 +225,18 @@ TEST_F(Idiomas, FileDialogsShowSizesAndDatesOfTheLanguage) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QFileDevice::FileModificationTime);
     }
+    // Qt's own words come with its translations package; without it they stay English.
+    const bool qtTraduzido =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm"));
     struct Caso {
         int language;
         const char* tamanho;
         const char* data;
+        const char* cabecalho;
     } casos[] = {
-        {1, "5,66 KiB", "05/03/2024 14:30"},
-        {2, "5,66 KiB", "5/3/24 14:30"},
-        {3, "5.66 KiB", "3/5/24 2:30 PM"},
+        {1, "5,66 KiB", "05/03/2024 14:30", "Tamanho"},
+        {2, "5,66 KiB", "5/3/24 14:30", "Tamaño"},
+        {3, "5.66 KiB", "3/5/24 2:30 PM", "Size"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.language);
@@ -250,6 +255,8 @@ TEST_F(Idiomas, FileDialogsShowSizesAndDatesOfTheLanguage) {
         ASSERT_TRUE(item.isValid());
         EXPECT_EQ(lista->index(item.row(), 1, item.parent()).data().toString().toStdString(), c.tamanho);
         EXPECT_EQ(lista->index(item.row(), 3, item.parent()).data().toString().toStdString(), c.data);
+        if (qtTraduzido)
+            EXPECT_EQ(lista->headerData(1, Qt::Horizontal).toString().toStdString(), c.cabecalho);
     }
 }
 
