@@ -373,6 +373,10 @@
         <source>Enviar</source>
         <translation>Send</translation>
     </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
 </context>
 <context>
     <name>TF_RetornoCustodiaCheque</name>

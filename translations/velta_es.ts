@@ -373,6 +373,10 @@
         <source>Enviar</source>
         <translation>Enviar</translation>
     </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
 </context>
 <context>
     <name>TF_RetornoCustodiaCheque</name>
