@@ -54,10 +54,10 @@ void ProcessLanguage::apply(int language) {
     QLocale::setDefault(locale);
 
     // Qt's texts are English at the source: Portuguese needs its translation as much as Spanish.
+    // Without Qt's translations package its texts stay English.
     auto platform = std::make_unique<QTranslator>();
-    platformLoaded_ = platform->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (platformLoaded_)
+    if (platform->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         platform_ = std::move(platform);
     if (language > 1) {
         auto captions = std::make_unique<QTranslator>();

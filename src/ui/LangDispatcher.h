@@ -30,14 +30,11 @@ public:
     // QEvent::LanguageChange to every widget before returning. A number outside 1..3 is 1.
     void apply(int language);
     int language() const { return language_; }
-    // False when Qt's own translation of the language is not installed (its texts stay English).
-    bool platformTranslated() const { return platformLoaded_; }
 
 private:
     void remove();
 
     int language_ = 0;
-    bool platformLoaded_ = false;
     std::unique_ptr<QTranslator> captions_;
     std::unique_ptr<QTranslator> platform_;
 };
