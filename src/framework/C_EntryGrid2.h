@@ -93,8 +93,9 @@ protected:
     // Captions in the active language; a derived form that has its own calls this one first.
     virtual void Traduz();
     static QString texto(const char* fonte);
-    // B_Altera's caption: "&Visualiza" for a user who may only view.
-    QString textoAltera() const;
+    // B_Altera's caption: "&Visualiza" for a user who may only view; a list whose rows are only shown
+    // names it its own way.
+    virtual QString textoAltera() const;
 
 private:
     // The filter dialog shown (Oculto false) or hidden with condicao as the extra condition.

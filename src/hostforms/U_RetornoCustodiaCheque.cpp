@@ -171,8 +171,8 @@ void TF_RetornoCustodiaCheque::Traduz() {
                                tr("Agência"), tr("Conta"), tr("Nome da conta"), tr("Arquivo")};
     for (int i = 0; i < static_cast<int>(std::size(titulos)); ++i)
         grdRetornos->model()->setTitle(i, titulos[i]);
-    B_Consultar->setText(tr("&Consultar"));
-    Altera1->setText(tr("&Consultar"));
+    B_Consultar->setText(textoAltera());
+    Altera1->setText(textoAltera());
     if (cbEmpresa->count() > 0)
         cbEmpresa->setItemText(0, tr("<Todas>"));
 }

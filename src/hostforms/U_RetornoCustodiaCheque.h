@@ -68,6 +68,7 @@ public:
 
 protected:
     void Traduz() override;
+    QString textoAltera() const override { return tr("&Consultar"); }
 
 private:
     void Q_MainTableNewRecord(db::Query& q);

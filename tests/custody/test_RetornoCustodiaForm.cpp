@@ -212,6 +212,8 @@ TEST_F(RetornoForm, ListsTheReturnsOfACompany) {
     EXPECT_EQ(
         linhas(r.Q_MainTable, {"ID_CUSTODIA_CHEQUE_RETORNO", "CODIGO_AGENCIA", "NUMERO_CONTA", "NOME_BANCO"}),
         (std::vector<std::string>{"8|3391|12345|BANCO BRADESCO S.A.", "7|3391|12345|BANCO BRADESCO S.A."}));
+    r.OnShow(&r);
+    EXPECT_EQ(r.B_Consultar->text(), QStringLiteral("&Consultar")) << "a stored return is only shown";
     r.setEmpresa(2);
     EXPECT_TRUE(r.Q_MainTable.isEmpty());
     r.setEmpresa(1);
