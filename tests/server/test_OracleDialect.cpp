@@ -110,7 +110,7 @@ TEST(OracleDialect, UntranslatableTextFailsWithOracleCode) {
     };
     const Bad cases[] = {
         {"SELECT 1 FROM A, B WHERE A.X = B.X(+)", 3001},  // old outer join
-        {"SELECT X FROM T WHERE ROWNUM > 1", 3001},       // no LIMIT meaning
+        {"SELECT X FROM T WHERE ROWNUM > 1 OR A = 2", 3001},
         {"SELECT X FROM T WHERE A = 1 OR ROWNUM = 1", 3001},
         {"SELECT X FROM T ORDER BY ROWNUM", 3001},
         {"SELECT ROWNUM, COUNT(*) FROM T", 937},  // ROWNUM is no group expression

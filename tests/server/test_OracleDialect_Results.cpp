@@ -1,7 +1,8 @@
 // Each rewrite of the dialect checked by what the statement answers: a table of Oracle statements with
 // the result Oracle gives, worked out by hand from the rows below, including shapes that combine two
 // rewrites. Rows come in the order they were inserted, as a full scan of a freshly loaded heap table
-// gives them in Oracle; ROWNUM numbers them in that order.
+// gives them in Oracle; ROWNUM numbers them in that order, also where SQLite would rather read the index
+// on NUMEROS.X.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +33,7 @@ const char* kFixture = R"(
     CREATE TABLE NUMEROS (X NUMBER(5), G VARCHAR2(1), D DATE);
     INSERT INTO NUMEROS VALUES (3, 'a', 45356), (1, 'b', 45352), (NULL, 'a', NULL), (5, 'b', 45361),
                                (2, 'a', 45353);
+    CREATE INDEX NUMEROS_X ON NUMEROS (X);
     CREATE TABLE PALAVRAS (ID NUMBER(5), P VARCHAR2(10));
     INSERT INTO PALAVRAS VALUES (1, 'um'), (2, 'dois'), (3, NULL);
     CREATE TABLE CONTAS (USER_X VARCHAR2(10), "USER" VARCHAR2(10));
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Dialect, ::testing::Values(
     Case{"INSERT INTO VELTA_FIN.NUMEROS (X, G) VALUES (VELTA_FIN.SQ_TESTE.NEXTVAL, 'c')",
          "SELECT X FROM NUMEROS WHERE G = 'c'", "11"},
     // DELETE without FROM with date texts read in the session's format
-    Case{"DELETE NUMEROS WHERE D BETWEEN '01/03/2024' AND '05/03/2024'", "SELECT X FROM NUMEROS", "NULL; 5"},
+    Case{"DELETE NUMEROS WHERE D BETWEEN '01/03/2024' AND '05/03/2024'", "SELECT X FROM NUMEROS ORDER BY X", "5; NULL"},
     Case{"UPDATE NUMEROS N SET N.X = N.X * 4 / 2 WHERE N.D < '02/03/2024'", "SELECT X FROM NUMEROS WHERE G = 'b'", "2; 5"}));
 
 INSTANTIATE_TEST_SUITE_P(OrderNulls, Dialect, ::testing::Values(
@@ -246,7 +248,54 @@ INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     Case{"SELECT G || COUNT(*) FROM NUMEROS WHERE ROWNUM <= 3 GROUP BY G ORDER BY 1", nullptr, "a2; b1"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE D > '01/03/2024' AND ROWNUM <= 2", nullptr, "2"},
     Case{"DELETE NUMEROS WHERE X IN (SELECT X FROM NUMEROS WHERE ROWNUM <= 2)",
-         "SELECT X FROM NUMEROS", "NULL; 5; 2"}));
+         "SELECT X FROM NUMEROS ORDER BY X", "2; 5; NULL"}));
+
+// Numbers 1, 2, ... pass the ROWNUM conditions until the first that fails; no row gets a later one.
+INSTANTIATE_TEST_SUITE_P(RownumComparisons, Dialect, ::testing::Values(
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > 0", nullptr, "3; 1; NULL; 5; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > 1", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= 1 AND X IS NOT NULL", nullptr, "3; 1; 5; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= 2", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE 2 >= ROWNUM", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE 1 = ROWNUM", nullptr, "3"},
+    Case{"SELECT X FROM NUMEROS WHERE 1 < ROWNUM", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE 0 < ROWNUM AND G = 'b'", nullptr, "1; 5"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2.9", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM < 2.1", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM = 1.5", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= -1", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= -5 AND ROWNUM <= +2", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM < NULL", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 1 AND 2", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 0.5 AND 4.5 AND G = 'a'", nullptr, "3; NULL; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 2 AND 3", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> 3", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM != 1", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> 2.5", nullptr, "3; 1; NULL; 5; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM ^= 2", nullptr, "3"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > 0 AND ROWNUM < 4 AND ROWNUM <> 3", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE (ROWNUM <= 2) AND (G = 'b' OR X IS NULL)", nullptr, "1; NULL"},
+    Case{"SELECT COUNT(*), MAX(X) FROM NUMEROS WHERE ROWNUM BETWEEN 1 AND 4", nullptr, "4, 5"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM < 3 UNION ALL SELECT X FROM NUMEROS WHERE ROWNUM > 1", nullptr,
+         "3; 1"}));
+
+// The rows of a table come in rowid order, whatever index SQLite could read them by.
+INSTANTIATE_TEST_SUITE_P(RownumFetchOrder, Dialect, ::testing::Values(
+    Case{"SELECT ROWNUM, X FROM NUMEROS ORDER BY X", nullptr, "2, 1; 5, 2; 1, 3; 4, 5; 3, NULL"},
+    Case{"SELECT ROWNUM R, X FROM NUMEROS WHERE X > 1", nullptr, "1, 3; 2, 5; 3, 2"},
+    Case{"SELECT X FROM NUMEROS WHERE X > 0 AND ROWNUM <= 2", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS N WHERE X >= 2 AND ROWNUM = 1", nullptr, "3"},
+    Case{"SELECT X FROM \"NUMEROS\" WHERE X > 0 AND ROWNUM <= 2", nullptr, "3; 1"},
+    Case{"SELECT X FROM (SELECT X FROM NUMEROS WHERE ROWNUM <= 3) ORDER BY X", nullptr, "1; 3; NULL"},
+    Case{"SELECT SUM(X) FROM NUMEROS WHERE X > 0 AND ROWNUM <= 2", nullptr, "4"},
+    Case{"SELECT MAX(X) FROM NUMEROS WHERE X < 5 AND ROWNUM <= 2", nullptr, "3"},
+    Case{"SELECT DISTINCT X FROM NUMEROS WHERE X > 1 AND ROWNUM <= 2 ORDER BY X DESC", nullptr, "5; 3"},
+    Case{"SELECT ROWNUM, X FROM NUMEROS WHERE X > 1 AND ROWNUM <= 2 ORDER BY X", nullptr, "1, 3; 2, 5"},
+    Case{"SELECT X, (SELECT COUNT(*) FROM PALAVRAS WHERE ROWNUM <= 2) N FROM NUMEROS WHERE X > 2 AND ROWNUM <= 1",
+         nullptr, "3, 2"},
+    // pages of an ordered view, numbered outside it
+    Case{"SELECT * FROM (SELECT ROWNUM RN, X FROM (SELECT X FROM NUMEROS ORDER BY X) WHERE ROWNUM <= 4) "
+         "WHERE RN >= 3", nullptr, "3, 3; 4, 5"}));
 
 // A name used twice is one parameter; a bound limit counts rows as a written one does.
 INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
@@ -259,7 +308,20 @@ INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM < :N", nullptr, "3", {2}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 AND ROWNUM < :N", nullptr, "3; 1", {10}},
     Case{"SELECT X, COUNT(1) OVER () N FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "3, 3; 1, 3; NULL, 3", {3}},
-    Case{"SELECT COUNT(*) FROM NUMEROS WHERE NVL(G, '') || :P = 'ab'", nullptr, "3", {"b"}}));
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE NVL(G, '') || :P = 'ab'", nullptr, "3", {"b"}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N", nullptr, "", {Value()}},
+    Case{"SELECT X FROM NUMEROS WHERE :N >= ROWNUM", nullptr, "3; 1", {"2"}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM < :N", nullptr, "3; 1", {2.1}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM = :N", nullptr, "", {2}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > :N AND G = 'b'", nullptr, "1; 5", {0}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > :N", nullptr, "", {1}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= :N", nullptr, "", {Value()}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN :A AND :B", nullptr, "3; 1", {1, 2}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN :A AND :B", nullptr, "", {2, 3}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "3; 1", {3}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "3; 1; NULL; 5; 2", {0}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "", {Value()}},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= :N AND ROWNUM < 3", nullptr, "1", {1}}));
 // clang-format on
 
 // What Oracle refuses, or what the engine cannot answer as Oracle would: an Oracle-style error.
@@ -277,8 +339,13 @@ TEST(DialectRefusals, FailWithOracleCodes) {
         {"SELECT MAX(ROWNUM) FROM NUMEROS GROUP BY G", 3001},  // depends on the order rows come in
         {"SELECT COUNT(*) FROM NUMEROS N JOIN PALAVRAS P ON P.ID = N.X WHERE ROWNUM <= 1", 3001},
         {"SELECT N.X FROM NUMEROS N, PALAVRAS P WHERE P.ID = N.X AND ROWNUM <= 1 ORDER BY N.X", 3001},
-        {"SELECT X FROM NUMEROS WHERE ROWNUM > 1", 3001},
         {"SELECT X FROM NUMEROS WHERE X = 1 OR ROWNUM = 1", 3001},
+        {"SELECT X FROM NUMEROS WHERE NOT ROWNUM > 2", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM IN (1, 2)", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM <= X", 3001},
+        {"SELECT X FROM NUMEROS WHERE MOD(ROWNUM, 2) = 0", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM NOT BETWEEN 1 AND 2", 3001},
+        {"DELETE NUMEROS WHERE ROWNUM <= 1", 3001},
         {"SELECT X FROM NUMEROS ORDER BY ROWNUM", 3001},
         {"SELECT G FROM NUMEROS GROUP BY G, ROWNUM", 3001},
     };

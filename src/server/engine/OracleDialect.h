@@ -33,6 +33,8 @@ public:
     virtual bool hasFunction(const std::string& name) const = 0;
     virtual bool hasProcedure(const std::string& name) const = 0;
     virtual std::vector<db::ProcedureParam> procedureParams(const std::string& name) const = 0;
+    // A table whose rows have rowids (not a view): ROWNUM numbers its rows in rowid order.
+    virtual bool hasTable(const std::string& name) const { return false; }
 };
 
 // SQLite name of a stored function: upper case, every '.' replaced by "__"

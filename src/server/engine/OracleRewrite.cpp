@@ -379,7 +379,7 @@ std::string translateStatement(Tokens t, const RoutineCatalog& catalog, Translat
         oracleError(900, "invalid SQL statement");
     t = rewriteNames(t, catalog);
     t = rewriteDmlForms(std::move(t));
-    t = rewriteRownum(t);
+    t = rewriteRownum(t, catalog);
     t = orderNulls(t);
     t = division(t);
     t = dateLiterals(t);

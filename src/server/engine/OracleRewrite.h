@@ -50,7 +50,7 @@ Tokens call(const std::string& fn, const std::string& lead, Tokens args = {});
 // The passes, in the order translateStatement runs them.
 Tokens rewriteNames(const Tokens& in, const RoutineCatalog& catalog);  // schemas, routines, SYSDATE...
 Tokens rewriteDmlForms(Tokens t);                                      // DELETE t, UPDATE t alias
-Tokens rewriteRownum(const Tokens& t);
+Tokens rewriteRownum(const Tokens& t, const RoutineCatalog& catalog);
 Tokens orderNulls(const Tokens& t);
 Tokens division(const Tokens& t);
 Tokens dateLiterals(const Tokens& t);

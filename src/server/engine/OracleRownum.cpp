@@ -1,6 +1,8 @@
-// ROWNUM: a row number in the select list, a LIMIT for the simple WHERE conditions. Oracle numbers the
+// ROWNUM: a row number in the select list, a LIMIT for the WHERE conditions on it. Oracle numbers the
 // rows as the FROM and WHERE give them, before grouping, aggregates, DISTINCT, analytic functions and
 // ORDER BY: in a block that has any of those the limit goes on its FROM item, not on its result.
+// A table is read in rowid order, as a full scan of a freshly loaded heap table gives its rows in
+// Oracle; SQLite would otherwise follow whatever index it picks.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -16,7 +18,8 @@ using K = SqlToken::Kind;
 
 class RownumRewriter {
 public:
-    explicit RownumRewriter(const Tokens& t) : t_(t), m_(matchParens(t)) {}
+    RownumRewriter(const Tokens& t, const RoutineCatalog& catalog)
+        : t_(t), m_(matchParens(t)), catalog_(catalog) {}
 
     Tokens run() {
         Tokens out;
@@ -34,7 +37,9 @@ private:
 
     const Tokens& t_;
     std::vector<long> m_;
-    mutable int nesting_ = 0;  // parentheses around the block being emitted
+    const RoutineCatalog& catalog_;
+    mutable int nesting_ = 0;    // parentheses around the block being emitted
+    mutable Tokens fetchOrder_;  // the rowid of the block's table, empty when rows come as they come
 
     bool startsQuery(std::size_t b, std::size_t e) const {
         return b < e && (isWord(t_[b], "SELECT") || isWord(t_[b], "WITH"));
@@ -52,13 +57,25 @@ private:
         return false;
     }
 
-    void rownum(Clause c, const SqlToken& tk, Tokens& out) const {
+    void rownum(Clause c, std::size_t at, Tokens& out) const {
         if (c != Clause::Select)
             unsupported(
-                "ROWNUM other than in the select list or in \"ROWNUM = 1\", \"ROWNUM <= n\", "
-                "\"ROWNUM < n\" conditions AND-ed to a WHERE");
-        append(out, call("ROW_NUMBER", tk.lead));
-        append(out, {token(K::Word, "OVER"), token(K::Op, "("), token(K::Op, ")", "")});
+                "ROWNUM other than in the select list or compared with a number or a parameter in a "
+                "condition AND-ed to a WHERE");
+        append(out, call("ROW_NUMBER", t_[at].lead));
+        append(out, {token(K::Word, "OVER"), token(K::Op, "(")});
+        if (!fetchOrder_.empty()) {
+            append(out, {token(K::Word, "ORDER", ""), token(K::Word, "BY")});
+            append(out, fetchOrder_);
+        }
+        out.push_back(token(K::Op, ")", ""));
+        // Oracle labels the bare pseudo-column ROWNUM.
+        const SqlToken& before = t_[at - 1];
+        const SqlToken& after = t_[at + 1];
+        if ((isWord(before, "SELECT") || isWord(before, "DISTINCT") || isWord(before, "UNIQUE") ||
+             isWord(before, "ALL") || isOp(before, ",")) &&
+            (isOp(after, ",") || isWord(after, "FROM")))
+            append(out, {token(K::Word, "AS"), token(K::Quoted, "\"ROWNUM\"")});
     }
 
     void emitGroup(std::size_t open, Clause c, Tokens& out) const {
@@ -82,7 +99,7 @@ private:
                 emitQuery(i, e, out);  // INSERT ... SELECT
                 return;
             } else if (isWord(t_[i], "ROWNUM")) {
-                rownum(c, t_[i], out);
+                rownum(c, i, out);
             } else {
                 out.push_back(t_[i]);
             }
@@ -96,7 +113,7 @@ private:
                 emitGroup(i, c, out);
                 i = close(i);
             } else if (isWord(t_[i], "ROWNUM")) {
-                rownum(c, t_[i], out);
+                rownum(c, i, out);
             } else {
                 out.push_back(t_[i]);
             }
@@ -155,29 +172,140 @@ private:
         std::size_t b, e;
     };
 
-    // LIMIT expression of a "ROWNUM op value" term, or empty when the term is something else.
-    Tokens limitOf(const Term& term) const {
-        if (term.e - term.b != 3 || !isWord(t_[term.b], "ROWNUM"))
-            return {};
-        const SqlToken& op = t_[term.b + 1];
-        const SqlToken& v = t_[term.b + 2];
-        bool eq = isOp(op, "="), le = isOp(op, "<="), lt = isOp(op, "<");
-        if (!(eq || le || lt) || (v.kind != K::Number && v.kind != K::Bind))
-            return {};
-        if (v.kind == K::Number) {
-            double n = std::strtod(v.text.c_str(), nullptr);
-            double limit = eq ? (n == 1 ? 1 : 0) : le ? std::floor(n) : std::ceil(n) - 1;
-            // A bound beyond any row count keeps every row (and stays inside the integer it becomes).
-            const double inteiro = std::isnan(limit) ? 0.0 : std::clamp(limit, 0.0, 9.0e18);
-            return {token(K::Number, std::to_string(static_cast<long long>(inteiro)))};
+    static constexpr long long kEvery = 9223372036854775807LL;  // a LIMIT that keeps every row
+
+    static long long rows(double n) { return static_cast<long long>(std::clamp(n, 0.0, 9.0e18)); }
+
+    // How many rows "ROWNUM op n" lets through. Oracle gives a row the next number only when it passes,
+    // so the rows pass while 1, 2, 3, ... do, and none passes after the first number that fails.
+    static long long passing(const std::string& op, double n) {
+        if (op == "<=")
+            return n >= 1 ? rows(std::floor(n)) : 0;
+        if (op == "<")
+            return n > 1 ? rows(std::ceil(n) - 1) : 0;
+        if (op == "=")
+            return n == 1 ? 1 : 0;
+        if (op == ">")
+            return n < 1 ? kEvery : 0;
+        if (op == ">=")
+            return n <= 1 ? kEvery : 0;
+        return n >= 1 && n == std::floor(n) ? rows(n - 1) : kEvery;  // <>
+    }
+
+    // The same for a parameter, as SQL (@ the parameter, # every row); a null one lets nothing through.
+    static Tokens passing(const std::string& op, const SqlToken& bind) {
+        static const std::pair<const char*, const char*> kSql[] = {
+            {"<=", "CASE WHEN @ >= 1 THEN CAST(FLOOR(@) AS INTEGER) ELSE 0 END"},
+            {"<", "CASE WHEN @ > 1 THEN CAST(CEIL(@) AS INTEGER) - 1 ELSE 0 END"},
+            {"=", "CASE WHEN @ = 1 THEN 1 ELSE 0 END"},
+            {">", "CASE WHEN @ < 1 THEN # ELSE 0 END"},
+            {">=", "CASE WHEN @ <= 1 THEN # ELSE 0 END"},
+            {"<>",
+             "CASE WHEN @ >= 1 AND @ = FLOOR(@) THEN CAST(@ AS INTEGER) - 1 WHEN @ IS NULL THEN 0 ELSE # "
+             "END"}};
+        std::string sql;
+        for (const auto& [o, text] : kSql)
+            if (op == o)
+                sql = text;
+        Tokens out{token(K::Op, "(")};
+        std::size_t from = 0;
+        for (std::size_t at = 0; at <= sql.size(); ++at) {
+            if (at < sql.size() && sql[at] != '@' && sql[at] != '#')
+                continue;
+            out.push_back(token(K::Word, sql.substr(from, at - from), ""));
+            if (at < sql.size() && sql[at] == '#') {
+                out.push_back(token(K::Number, std::to_string(kEvery), ""));
+            } else if (at < sql.size()) {  // (v + 0): a number also when the parameter came as text
+                SqlToken v = bind;
+                v.lead = "";
+                append(out, {token(K::Op, "(", ""), v, token(K::Op, "+"), token(K::Number, "0"),
+                             token(K::Op, ")", "")});
+            }
+            from = at + 1;
         }
-        SqlToken bind = v;
-        bind.lead = "";
-        if (eq)
-            return {token(K::Word, "(CASE WHEN"), bind, token(K::Word, "= 1 THEN 1 ELSE 0 END)")};
-        if (le)
-            return {token(K::Word, "MAX(CAST("), bind, token(K::Word, "AS INTEGER), 0)")};
-        return {token(K::Word, "MAX(CAST(CEIL("), bind, token(K::Word, ") AS INTEGER) - 1, 0)")};
+        out.push_back(token(K::Op, ")", ""));
+        return out;
+    }
+
+    // A number, a signed number, NULL or a parameter filling [b, e).
+    struct Operand {
+        bool bind = false;
+        double n = 0;
+        bool null = false;
+        SqlToken token;
+    };
+    bool operandOf(std::size_t b, std::size_t e, Operand& v) const {
+        double sign = 1;
+        if (e - b == 2 && (isOp(t_[b], "-") || isOp(t_[b], "+"))) {
+            sign = isOp(t_[b], "-") ? -1 : 1;
+            ++b;
+            if (t_[b].kind != K::Number)
+                return false;
+        }
+        if (e - b != 1)
+            return false;
+        v.token = t_[b];
+        if (t_[b].kind == K::Number)
+            v.n = sign * std::strtod(t_[b].text.c_str(), nullptr);
+        else if (t_[b].kind == K::Bind)
+            v.bind = true;
+        else if (isWord(t_[b], "NULL"))
+            v.null = true;
+        else
+            return false;
+        return true;
+    }
+
+    static const char* comparison(const SqlToken& tk, bool flipped) {
+        static const char* const kOps[][2] = {{"=", "="},   {"<", ">"},   {"<=", ">="}, {">", "<"},
+                                              {">=", "<="}, {"<>", "<>"}, {"!=", "<>"}};
+        for (const auto& op : kOps)
+            if (isOp(tk, op[0]))
+                return flipped ? op[1] : (op[0][0] == '!' ? "<>" : op[0]);
+        return nullptr;
+    }
+
+    // The limits of a term comparing ROWNUM with a number or a parameter ("ROWNUM <= 10",
+    // "2 > ROWNUM", "ROWNUM BETWEEN 1 AND :N", in parentheses or not); false for any other term.
+    struct Limits {
+        long long rows = kEvery;
+        std::vector<Tokens> bound;  // of parameters
+    };
+    bool limitOf(Term term, Limits& limits) const {
+        while (term.e - term.b > 2 && isOp(t_[term.b], "(") && close(term.b) == term.e - 1)
+            ++term.b, --term.e;
+        const std::size_t b = term.b, e = term.e;
+        const auto add = [&](const char* op, const Operand& v) {
+            if (v.bind)
+                limits.bound.push_back(passing(op, v.token));
+            else
+                limits.rows = std::min(limits.rows, v.null ? 0 : passing(op, v.n));
+        };
+        Operand v, w;
+        if (e - b >= 5 && isWord(t_[b], "ROWNUM") && isWord(t_[b + 1], "BETWEEN")) {
+            for (std::size_t k = b + 3; k + 1 < e; ++k)
+                if (isWord(t_[k], "AND") && operandOf(b + 2, k, v) && operandOf(k + 1, e, w)) {
+                    add(">=", v);
+                    add("<=", w);
+                    return true;
+                }
+            return false;
+        }
+        if (e - b >= 3 && isWord(t_[b], "ROWNUM")) {
+            const char* op = comparison(t_[b + 1], false);
+            if (!op || !operandOf(b + 2, e, v))
+                return false;
+            add(op, v);
+            return true;
+        }
+        if (e - b >= 3 && isWord(t_[e - 1], "ROWNUM")) {
+            const char* op = comparison(t_[e - 2], true);
+            if (!op || !operandOf(b, e - 2, v))
+                return false;
+            add(op, v);
+            return true;
+        }
+        return false;
     }
 
     static bool isAggregate(const SqlToken& tk) {
@@ -236,16 +364,18 @@ private:
     }
 
     struct Shape {
-        std::size_t fromAt, whereAt, whereEnd;
+        std::size_t fromAt, whereAt, whereEnd, fromEnd;
         bool groupBy = false;
         bool grouped = false;   // GROUP BY, HAVING or an aggregate: one row a group
         bool reorders = false;  // grouped, DISTINCT, analytic or ORDER BY: rows are not given as numbered
     };
 
     Shape shapeOf(std::size_t b, std::size_t e) const {
-        Shape s{e, e, e};
+        Shape s{e, e, e, e};
         for (std::size_t k = b; k < e; ++k) {
             Clause c;
+            if (s.fromAt < k && s.fromEnd == e && clauseOf(t_[k], c))
+                s.fromEnd = k;
             if (isOp(t_[k], "(")) {
                 k = close(k);
             } else if (isWord(t_[k], "FROM") && s.fromAt == e) {
@@ -322,7 +452,41 @@ private:
         return true;
     }
 
+    // "alias.ROWID" when the block reads one table, empty otherwise.
+    Tokens tableOrder(const Shape& s) const {
+        std::size_t itemEnd = 0;
+        Tokens alias;
+        if (s.fromAt >= s.fromEnd || !singleItem(s.fromAt + 1, s.fromEnd, itemEnd, alias) ||
+            itemEnd != s.fromAt + 2 || isOp(t_[s.fromAt + 1], "("))
+            return {};
+        std::string name = t_[s.fromAt + 1].text;
+        if (t_[s.fromAt + 1].kind == K::Quoted) {
+            name = name.substr(1, name.size() - 2);
+            for (std::size_t k = name.find("\"\""); k != std::string::npos; k = name.find("\"\"", k + 1))
+                name.erase(k, 1);
+        }
+        if (!catalog_.hasTable(name))
+            return {};
+        alias[0].lead = " ";
+        append(alias, {token(K::Op, ".", ""), token(K::Word, "ROWID", "")});
+        return alias;
+    }
+
     void emitSelect(std::size_t b, std::size_t e, bool compound, Tokens& out) const {
+        Tokens outer = std::move(fetchOrder_);
+        fetchOrder_ = tableOrder(shapeOf(b, e));
+        emitBlock(b, e, compound, out);
+        fetchOrder_ = std::move(outer);
+    }
+
+    static void orderBy(const Tokens& key, Tokens& out) {
+        if (key.empty())
+            return;
+        append(out, {token(K::Word, "ORDER"), token(K::Word, "BY")});
+        append(out, key);
+    }
+
+    void emitBlock(std::size_t b, std::size_t e, bool compound, Tokens& out) const {
         const Shape shape = shapeOf(b, e);
         checkGroupedRownum(b, shape);
         const std::size_t whereAt = shape.whereAt, whereEnd = shape.whereEnd;
@@ -354,30 +518,30 @@ private:
             }
             terms.push_back({tb, whereEnd});
         }
-        std::vector<Tokens> limits;
+        Limits limits;
         std::vector<Term> kept;
+        bool limited = false;
         for (const Term& term : terms) {
-            Tokens l = limitOf(term);
-            if (l.empty())
-                kept.push_back(term);
+            if (limitOf(term, limits))
+                limited = true;
             else
-                limits.push_back(std::move(l));
+                kept.push_back(term);
         }
-        if (limits.empty()) {
+        if (!limited) {
             emitClauses(b, e, Clause::Other, out);
             return;
         }
         if (hasOr)
             unsupported("ROWNUM in a WHERE that has OR");
         Tokens limit{token(K::Word, "LIMIT")};
-        if (limits.size() == 1) {
-            append(limit, limits[0]);
+        if (limits.bound.empty()) {
+            limit.push_back(token(K::Number, std::to_string(limits.rows)));
         } else {
-            append(limit, {token(K::Word, "MIN"), token(K::Op, "(", "")});
-            for (std::size_t k = 0; k < limits.size(); ++k) {
-                if (k > 0)
-                    limit.push_back(token(K::Op, ",", ""));
-                append(limit, limits[k]);
+            append(limit, {token(K::Word, "MIN"), token(K::Op, "(", ""),
+                           token(K::Number, std::to_string(limits.rows), "")});
+            for (const Tokens& l : limits.bound) {
+                limit.push_back(token(K::Op, ",", ""));
+                append(limit, l);
             }
             limit.push_back(token(K::Op, ")", ""));
         }
@@ -403,11 +567,15 @@ private:
             Tokens alias;
             if (shape.fromAt >= whereAt || !singleItem(shape.fromAt + 1, whereAt, itemEnd, alias))
                 unsupported("ROWNUM in the WHERE of a join that groups, aggregates or orders its rows");
+            // The select list numbers the rows of the cut item in the order they come from it.
+            const Tokens order = std::move(fetchOrder_);
+            fetchOrder_.clear();
             emitClauses(b, shape.fromAt + 1, Clause::Other, body);
             append(body, {token(K::Op, "("), token(K::Word, "SELECT", ""), token(K::Op, "*"),
                           token(K::Word, "FROM")});
             emitRange(shape.fromAt + 1, whereAt, Clause::From, body);
             emitKept(body);
+            orderBy(order, body);
             append(body, fenced);
             body.push_back(token(K::Op, ")", ""));
             append(body, alias);
@@ -418,6 +586,7 @@ private:
         emitClauses(b, whereAt, Clause::Other, body);
         emitKept(body);
         emitClauses(whereEnd, e, Clause::Where, body);
+        orderBy(fetchOrder_, body);
         append(body, compound || nesting_ > 0 ? fenced : limit);
         if (compound) {  // a member of UNION cannot carry LIMIT itself
             std::string lead = body.front().lead;
@@ -434,8 +603,8 @@ private:
 
 }  // namespace
 
-Tokens rewriteRownum(const Tokens& t) {
-    return RownumRewriter(t).run();
+Tokens rewriteRownum(const Tokens& t, const RoutineCatalog& catalog) {
+    return RownumRewriter(t, catalog).run();
 }
 
 }  // namespace server::rewrite

@@ -138,6 +138,12 @@ void SqliteConnection::registerProcedure(const std::string& name, std::vector<db
     impl_->cache.clear();
 }
 
+bool SqliteConnection::Impl::hasTable(const std::string& name) const {
+    // Fails for a view, a table without rowids and a missing name.
+    return sqlite3_table_column_metadata(core->db, nullptr, name.c_str(), "rowid", nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+}
+
 bool SqliteConnection::isFunction(const std::string& name) const {
     return impl_->hasFunction(db::upperAscii(name));
 }
