@@ -79,6 +79,11 @@ protected:
             [](SqliteConnection&, const std::vector<Value>& a) { return Value(a[0].asDouble() * 2); });
         conn->registerFunction("VELTA.PKG_TESTE.SETE", 0,
                                [](SqliteConnection&, const std::vector<Value>&) { return Value(7); });
+        conn->registerProcedure("VELTA.PKG_TESTE.ANOTA",
+                                {{"P_ID", false, db::FieldType::Number}, {"P_TEXTO", false, db::FieldType::Text}},
+                                [](SqliteConnection& c, std::vector<Value>& a) {
+                                    c.exec("INSERT INTO PALAVRAS (ID, P) VALUES (:I, :P)", {a[0], a[1]});
+                                });
     }
 
     std::string rows(const std::string& sql, const std::vector<Value>& params = {}) {
@@ -297,6 +302,60 @@ INSTANTIATE_TEST_SUITE_P(RownumFetchOrder, Dialect, ::testing::Values(
     Case{"SELECT * FROM (SELECT ROWNUM RN, X FROM (SELECT X FROM NUMEROS ORDER BY X) WHERE ROWNUM <= 4) "
          "WHERE RN >= 3", nullptr, "3, 3; 4, 5"}));
 
+// The functions the dialect gives Oracle's meaning, over rows and next to the other rewrites.
+INSTANTIATE_TEST_SUITE_P(Functions, Dialect, ::testing::Values(
+    Case{"SELECT NVL(DECODE(X, 3, NULL, X), -1) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "-1; 1"},
+    Case{"SELECT DECODE(X, NULL, 'nulo', 1, 'um', 'outro') FROM NUMEROS WHERE ROWNUM <= 3", nullptr,
+         "outro; um; nulo"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE DECODE(X, NULL, 0, X) = 0", nullptr, "1"},
+    Case{"SELECT DECODE(G, 'a', X) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "3; NULL"},
+    Case{"SELECT DECODE(P, '', 'vazio', P) FROM PALAVRAS ORDER BY ID", nullptr, "um; dois; vazio"},
+    Case{"SELECT NVL(X, ROWNUM * 10) FROM NUMEROS", nullptr, "3; 1; 30; 5; 2"},
+    Case{"SELECT SUM(NVL(X, 0)), COUNT(NVL(X, 0)) FROM NUMEROS WHERE ROWNUM <= 3", nullptr, "4, 3"},
+    Case{"SELECT COUNT(*) FROM (SELECT TO_CHAR(SYSDATE, 'YYYY') A FROM NUMEROS) "
+         "WHERE ROWNUM <= 3 AND A = TO_CHAR(SYSDATE, 'YYYY')", nullptr, "3"},
+    Case{"SELECT TO_CHAR(D, 'DD/MM/YYYY') || ' ' || ROWNUM FROM (SELECT D FROM NUMEROS ORDER BY D DESC) "
+         "WHERE ROWNUM <= 2", nullptr, " 1; 10/03/2024 2"},
+    Case{"SELECT TO_CHAR(D, 'DD/MM') FROM NUMEROS WHERE D IS NOT NULL AND ROWNUM <= 2 ORDER BY D", nullptr,
+         "01/03; 05/03"},
+    Case{"SELECT TO_CHAR(TRUNC(D, 'MM'), 'DD/MM/YYYY') FROM NUMEROS WHERE ROWNUM = 1", nullptr, "01/03/2024"},
+    Case{"SELECT X FROM NUMEROS WHERE TRUNC(D) = TO_DATE('05/03/2024', 'DD/MM/YYYY')", nullptr, "3"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE D < SYSDATE AND ROWNUM <= 2", nullptr, "2"},
+    Case{"SELECT TRUNC(X / 2) FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "1; 0"},
+    Case{"SELECT UPPER(G) || LOWER('Ç') FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "Aç; Bç"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE G LIKE 'A%'", nullptr, "0"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE UPPER(G) LIKE 'A%'", nullptr, "3"},
+    Case{"SELECT P FROM PALAVRAS WHERE P LIKE '%o%'", nullptr, "dois"},
+    Case{"SELECT X FROM NUMEROS WHERE G LIKE 'b' AND ROWNUM = 1", nullptr, "1"},
+    Case{"SELECT SQ_TESTE.NEXTVAL FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "11; 12"},
+    Case{"SELECT USER || ROWNUM FROM NUMEROS WHERE ROWNUM <= 2", nullptr, "TESTER1; TESTER2"},
+    Case{"SELECT VELTA.PKG_TESTE.DOBRO(X) FROM NUMEROS WHERE ROWNUM <= 2 ORDER BY 1", nullptr, "2; 6"}));
+
+// Oracle's empty text is null: literals, binds, concatenations.
+INSTANTIATE_TEST_SUITE_P(EmptyText, Dialect, ::testing::Values(
+    Case{"SELECT NVL(P, '') || '|' FROM PALAVRAS WHERE ID = 3", nullptr, "|"},
+    Case{"SELECT LENGTH(P || '') FROM PALAVRAS ORDER BY ID", nullptr, "2; 4; NULL"},
+    Case{"SELECT P || '' || NULL FROM PALAVRAS WHERE ROWNUM <= 3", nullptr, "um; dois; NULL"},
+    Case{"SELECT COUNT(*) FROM PALAVRAS WHERE P = :P", nullptr, "0", {""}},
+    Case{"INSERT INTO PALAVRAS VALUES (4, '')", "SELECT COUNT(*) FROM PALAVRAS WHERE P IS NULL", "2"},
+    Case{"INSERT INTO PALAVRAS VALUES (4, :P)", "SELECT COUNT(*) FROM PALAVRAS WHERE P IS NULL", "2", {""}},
+    Case{"UPDATE PALAVRAS SET P = :P || '' WHERE ID = 1", "SELECT COUNT(*) FROM PALAVRAS WHERE P IS NULL", "2",
+         {""}}));
+
+// Anonymous blocks: statements and calls in order, each with the rewrites of a lone statement.
+INSTANTIATE_TEST_SUITE_P(Blocks, Dialect, ::testing::Values(
+    Case{"BEGIN DELETE NUMEROS WHERE G = 'b'; UPDATE NUMEROS SET X = NVL(X, 0) + 1; END;",
+         "SELECT X FROM NUMEROS ORDER BY X", "1; 3; 4"},
+    Case{"BEGIN INSERT INTO PALAVRAS VALUES (SQ_TESTE.NEXTVAL, ''); "
+         "INSERT INTO PALAVRAS VALUES (SQ_TESTE.CURRVAL + 1, 'x' || NULL); END;",
+         "SELECT ID, P FROM PALAVRAS WHERE ID > 10 ORDER BY ID", "11, NULL; 12, x"},
+    Case{"begin delete velta_fin.palavras where id in (select x from numeros where rownum <= 2); end;",
+         "SELECT ID FROM PALAVRAS ORDER BY ID", "2"},
+    Case{"BEGIN velta.pkg_teste.anota(9, UPPER('ação') || :S); END;", "SELECT P FROM PALAVRAS WHERE ID = 9",
+         "AÇÃO!", {"!"}},
+    Case{"BEGIN VELTA.PKG_TESTE.ANOTA(P_TEXTO => '', P_ID => 8); NULL; END;",
+         "SELECT COUNT(*) FROM PALAVRAS WHERE ID = 8 AND P IS NULL", "1"}));
+
 // A name used twice is one parameter; a bound limit counts rows as a written one does.
 INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
     Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "2", {0, "a"}},
@@ -323,6 +382,30 @@ INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "", {Value()}},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= :N AND ROWNUM < 3", nullptr, "1", {1}}));
 // clang-format on
+
+// Oracle labels a bare ROWNUM column "ROWNUM"; an alias wins.
+TEST(DialectLabels, RownumColumn) {
+    auto conn = SqliteConnection::open(":memory:", "tester");
+    conn->execNative(kFixture);
+    struct Label {
+        const char* sql;
+        std::vector<std::string> names;
+    };
+    const Label cases[] = {
+        {"SELECT ROWNUM, X FROM NUMEROS", {"ROWNUM", "X"}},
+        {"SELECT X, rownum FROM NUMEROS WHERE ROWNUM <= 1", {"X", "ROWNUM"}},
+        {"SELECT ROWNUM R FROM NUMEROS", {"R"}},
+        {"SELECT DISTINCT ROWNUM FROM DUAL", {"ROWNUM"}},
+    };
+    for (const Label& l : cases) {
+        auto st = conn->prepare(l.sql, db::parseParams(l.sql));
+        st->execute();
+        std::vector<std::string> names;
+        for (int c = 0; c < st->columnCount(); ++c)
+            names.push_back(st->column(c).name);
+        EXPECT_EQ(names, l.names) << l.sql;
+    }
+}
 
 // What Oracle refuses, or what the engine cannot answer as Oracle would: an Oracle-style error.
 TEST(DialectRefusals, FailWithOracleCodes) {
