@@ -282,7 +282,17 @@ INSTANTIATE_TEST_SUITE_P(RownumComparisons, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE (ROWNUM <= 2) AND (G = 'b' OR X IS NULL)", nullptr, "1; NULL"},
     Case{"SELECT COUNT(*), MAX(X) FROM NUMEROS WHERE ROWNUM BETWEEN 1 AND 4", nullptr, "4, 5"},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM < 3 UNION ALL SELECT X FROM NUMEROS WHERE ROWNUM > 1", nullptr,
-         "3; 1"}));
+         "3; 1"},
+    // OR: every row passes until the count reaches the bound, then only those the other side lets through
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 2 OR X = 2", nullptr, "3; 1; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE X = 2 OR ROWNUM < 2", nullptr, "3; 2"},
+    Case{"SELECT X FROM NUMEROS WHERE X = 1 OR ROWNUM = 1", nullptr, "3; 1"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= 1 OR X = 5", nullptr, "3; 1; NULL; 5; 2"},
+    Case{"SELECT ROWNUM, X FROM NUMEROS WHERE G = 'a' AND (ROWNUM <= 1 OR X = 2) ORDER BY X DESC", nullptr,
+         "1, 3; 2, 2"},
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 1 OR ROWNUM <= 3 OR X = 2", nullptr, "4"},
+    Case{"SELECT G, COUNT(*) FROM NUMEROS WHERE (ROWNUM < 2 OR G = 'b') GROUP BY G ORDER BY G", nullptr,
+         "a, 1; b, 2"}));
 
 // The rows of a table come in rowid order, whatever index SQLite could read them by.
 INSTANTIATE_TEST_SUITE_P(RownumFetchOrder, Dialect, ::testing::Values(
@@ -380,7 +390,9 @@ INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "3; 1", {3}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "3; 1; NULL; 5; 2", {0}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <> :N", nullptr, "", {Value()}},
-    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= :N AND ROWNUM < 3", nullptr, "1", {1}}));
+    Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= :N AND ROWNUM < 3", nullptr, "1", {1}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N OR X = 5", nullptr, "5", {Value()}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= :N OR X = 5", nullptr, "3; 1; 5", {2}}));
 // clang-format on
 
 // Oracle labels a bare ROWNUM column "ROWNUM"; an alias wins.
@@ -422,7 +434,14 @@ TEST(DialectRefusals, FailWithOracleCodes) {
         {"SELECT MAX(ROWNUM) FROM NUMEROS GROUP BY G", 3001},  // depends on the order rows come in
         {"SELECT COUNT(*) FROM NUMEROS N JOIN PALAVRAS P ON P.ID = N.X WHERE ROWNUM <= 1", 3001},
         {"SELECT N.X FROM NUMEROS N, PALAVRAS P WHERE P.ID = N.X AND ROWNUM <= 1 ORDER BY N.X", 3001},
-        {"SELECT X FROM NUMEROS WHERE X = 1 OR ROWNUM = 1", 3001},
+        // OR: the rows let through after the first number that fails ROWNUM would get a later number
+        {"SELECT X FROM NUMEROS WHERE ROWNUM > 2 OR X = 5", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM = 2 OR X = 5", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM <> 2 OR X = 5", 3001},
+        {"SELECT X FROM NUMEROS WHERE X > 1 AND ROWNUM <= 1 OR X = 1", 3001},
+        {"SELECT X FROM NUMEROS WHERE ROWNUM <= 3 AND (ROWNUM <= 1 OR X = 2)", 3001},
+        {"SELECT X FROM (SELECT X FROM NUMEROS) WHERE ROWNUM = 1 OR X = 2", 3001},
+        {"SELECT N.X FROM NUMEROS N JOIN PALAVRAS P ON P.ID = N.X WHERE ROWNUM = 1 OR P.ID = 2", 3001},
         {"SELECT X FROM NUMEROS WHERE NOT ROWNUM > 2", 3001},
         {"SELECT X FROM NUMEROS WHERE ROWNUM IN (1, 2)", 3001},
         {"SELECT X FROM NUMEROS WHERE ROWNUM <= X", 3001},

@@ -270,16 +270,24 @@ private:
     struct Limits {
         long long rows = kEvery;
         std::vector<Tokens> bound;  // of parameters
+        // The numbers that pass are 1 up to a bound and no later one, as OR needs: the count a row gets
+        // next grows past the bound and never passes again.
+        bool prefix = true;
     };
     bool limitOf(Term term, Limits& limits) const {
         while (term.e - term.b > 2 && isOp(t_[term.b], "(") && close(term.b) == term.e - 1)
             ++term.b, --term.e;
         const std::size_t b = term.b, e = term.e;
-        const auto add = [&](const char* op, const Operand& v) {
-            if (v.bind)
+        const auto add = [&](const std::string& op, const Operand& v) {
+            const bool upper = op == "<" || op == "<=";
+            if (v.bind) {
                 limits.bound.push_back(passing(op, v.token));
-            else
-                limits.rows = std::min(limits.rows, v.null ? 0 : passing(op, v.n));
+                limits.prefix = limits.prefix && upper;
+                return;
+            }
+            const long long n = v.null ? 0 : passing(op, v.n);
+            limits.rows = std::min(limits.rows, n);
+            limits.prefix = limits.prefix && (upper || v.null || n == kEvery || (op == "=" && v.n == 1));
         };
         Operand v, w;
         if (e - b >= 5 && isWord(t_[b], "ROWNUM") && isWord(t_[b + 1], "BETWEEN")) {
@@ -306,6 +314,102 @@ private:
             return true;
         }
         return false;
+    }
+
+    // How many rows the limits keep, as SQL.
+    static Tokens rowsOf(const Limits& limits) {
+        Tokens out{token(K::Number, std::to_string(limits.rows))};
+        if (limits.bound.empty())
+            return out;
+        return greatestOrLeast("MIN", {std::move(out)}, limits.bound);
+    }
+
+    static Tokens greatestOrLeast(const char* fn, std::vector<Tokens> a, const std::vector<Tokens>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        if (a.size() == 1)  // one argument would make MIN and MAX aggregates
+            return a[0];
+        Tokens out{token(K::Word, fn), token(K::Op, "(", "")};
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (k > 0)
+                out.push_back(token(K::Op, ",", ""));
+            append(out, a[k]);
+        }
+        out.push_back(token(K::Op, ")", ""));
+        return out;
+    }
+
+    // [b, e) split at its top-level ORs.
+    std::vector<Term> disjuncts(std::size_t b, std::size_t e) const {
+        std::vector<Term> out;
+        std::size_t from = b;
+        int cases = 0;
+        for (std::size_t k = b; k < e; ++k) {
+            if (isOp(t_[k], "("))
+                k = close(k);
+            else if (isWord(t_[k], "CASE"))
+                ++cases;
+            else if (isWord(t_[k], "END"))
+                --cases;
+            else if (isWord(t_[k], "OR") && cases == 0)
+                out.push_back({from, k}), from = k + 1;
+        }
+        out.push_back({from, e});
+        return out;
+    }
+
+    bool mentionsRownum(std::size_t b, std::size_t e) const {
+        bool found = false;
+        walk(b, e, false, [&](std::size_t k, bool) { found = found || isWord(t_[k], "ROWNUM"); });
+        return found;
+    }
+
+    // "ROWNUM <= n OR condition": the first n rows pass, and after them those the condition lets through.
+    // For a table: its first n rowids (after the other terms) or the condition.
+    void emitOrGroup(const Term& group, const std::vector<Term>& kept, std::size_t fromAt,
+                     std::size_t whereAt, Tokens& out) const {
+        std::vector<Tokens> bounds;
+        std::vector<Term> others;
+        for (const Term& d : disjuncts(group.b, group.e)) {
+            Limits l;
+            if (!limitOf(d, l)) {
+                others.push_back(d);
+                continue;
+            }
+            if (!l.prefix)
+                unsupported(
+                    "ROWNUM OR-ed with other conditions other than in \"ROWNUM <= n\" or \"ROWNUM < n\"");
+            bounds.push_back(rowsOf(l));
+        }
+        if (fetchOrder_.empty())
+            unsupported("ROWNUM OR-ed with other conditions in a query of other than one table");
+        const auto emitKept = [&](Tokens& to) {
+            for (const Term& term : kept) {
+                emitRange(term.b, term.e, Clause::Where, to);
+                to.push_back(token(K::Word, "AND"));
+            }
+        };
+        out.push_back(t_[whereAt]);
+        emitKept(out);
+        out.push_back(token(K::Op, "("));
+        append(out, fetchOrder_);
+        append(out, {token(K::Word, "IN"), token(K::Op, "("), token(K::Word, "SELECT", "")});
+        append(out, fetchOrder_);
+        out.push_back(token(K::Word, "FROM"));
+        emitRange(fromAt + 1, whereAt, Clause::From, out);
+        if (!kept.empty()) {
+            out.push_back(token(K::Word, "WHERE"));
+            emitKept(out);
+            out.push_back(token(K::Number, "1"));
+        }
+        orderBy(fetchOrder_, out);
+        out.push_back(token(K::Word, "LIMIT"));
+        append(out, greatestOrLeast("MAX", bounds, {}));
+        out.push_back(token(K::Op, ")", ""));
+        for (const Term& q : others) {
+            out.push_back(token(K::Word, "OR"));
+            emitRange(q.b, q.e, Clause::Where, out);
+        }
+        out.push_back(token(K::Op, ")", ""));
     }
 
     static bool isAggregate(const SqlToken& tk) {
@@ -521,30 +625,36 @@ private:
         Limits limits;
         std::vector<Term> kept;
         bool limited = false;
-        for (const Term& term : terms) {
-            if (limitOf(term, limits))
-                limited = true;
-            else
-                kept.push_back(term);
+        std::vector<Term> orGroups;  // terms that OR ROWNUM with other conditions
+        if (hasOr && mentionsRownum(whereAt + 1, whereEnd)) {
+            orGroups.push_back({whereAt + 1, whereEnd});
+        } else if (!hasOr) {
+            for (const Term& term : terms) {
+                Term inner = term;
+                while (inner.e - inner.b > 2 && isOp(t_[inner.b], "(") && close(inner.b) == inner.e - 1)
+                    ++inner.b, --inner.e;
+                if (limitOf(term, limits))
+                    limited = true;
+                else if (disjuncts(inner.b, inner.e).size() > 1 && mentionsRownum(inner.b, inner.e))
+                    orGroups.push_back(inner);
+                else
+                    kept.push_back(term);
+            }
+        }
+        if (!orGroups.empty()) {
+            if (limited || orGroups.size() > 1)
+                unsupported("ROWNUM OR-ed with other conditions next to another ROWNUM condition");
+            emitClauses(b, whereAt, Clause::Other, out);
+            emitOrGroup(orGroups[0], kept, shape.fromAt, whereAt, out);
+            emitClauses(whereEnd, e, Clause::Other, out);
+            return;
         }
         if (!limited) {
             emitClauses(b, e, Clause::Other, out);
             return;
         }
-        if (hasOr)
-            unsupported("ROWNUM in a WHERE that has OR");
         Tokens limit{token(K::Word, "LIMIT")};
-        if (limits.bound.empty()) {
-            limit.push_back(token(K::Number, std::to_string(limits.rows)));
-        } else {
-            append(limit, {token(K::Word, "MIN"), token(K::Op, "(", ""),
-                           token(K::Number, std::to_string(limits.rows), "")});
-            for (const Tokens& l : limits.bound) {
-                limit.push_back(token(K::Op, ",", ""));
-                append(limit, l);
-            }
-            limit.push_back(token(K::Op, ")", ""));
-        }
+        append(limit, rowsOf(limits));
         // A subquery with only LIMIT may be merged into the query around it, which would then limit its
         // own result (SQLite may pick any rows for a LIMIT without ORDER BY); OFFSET keeps it apart.
         Tokens fenced = limit;
