@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(RownumComparisons, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= -1", nullptr, ""},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= -5 AND ROWNUM <= +2", nullptr, "3; 1"},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM < NULL", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > NULL", nullptr, ""},
+    Case{"SELECT X FROM NUMEROS WHERE NULL <> ROWNUM", nullptr, ""},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 1 AND 2", nullptr, "3; 1"},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 0.5 AND 4.5 AND G = 'a'", nullptr, "3; NULL; 2"},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN 2 AND 3", nullptr, ""},
@@ -291,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(RownumComparisons, Dialect, ::testing::Values(
     Case{"SELECT ROWNUM, X FROM NUMEROS WHERE G = 'a' AND (ROWNUM <= 1 OR X = 2) ORDER BY X DESC", nullptr,
          "1, 3; 2, 2"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE ROWNUM <= 1 OR ROWNUM <= 3 OR X = 2", nullptr, "4"},
+    Case{"SELECT X FROM NUMEROS WHERE G = 'b' AND (ROWNUM <= 1 OR X = 2)", nullptr, "1"},
     Case{"SELECT G, COUNT(*) FROM NUMEROS WHERE (ROWNUM < 2 OR G = 'b') GROUP BY G ORDER BY G", nullptr,
          "a, 1; b, 2"}));
 
@@ -384,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Binds, Dialect, ::testing::Values(
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM = :N", nullptr, "", {2}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM > :N AND G = 'b'", nullptr, "1; 5", {0}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM > :N", nullptr, "", {1}},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM > :N AND X > 2", nullptr, "3; 5", {"0"}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM >= :N", nullptr, "", {Value()}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN :A AND :B", nullptr, "3; 1", {1, 2}},
     Case{"SELECT X FROM NUMEROS WHERE ROWNUM BETWEEN :A AND :B", nullptr, "", {2, 3}},
