@@ -253,7 +253,14 @@ INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::Values(
     Case{"SELECT G || COUNT(*) FROM NUMEROS WHERE ROWNUM <= 3 GROUP BY G ORDER BY 1", nullptr, "a2; b1"},
     Case{"SELECT COUNT(*) FROM NUMEROS WHERE D > '01/03/2024' AND ROWNUM <= 2", nullptr, "2"},
     Case{"DELETE NUMEROS WHERE X IN (SELECT X FROM NUMEROS WHERE ROWNUM <= 2)",
-         "SELECT X FROM NUMEROS ORDER BY X", "2; 5; NULL"}));
+         "SELECT X FROM NUMEROS ORDER BY X", "2; 5; NULL"},
+    // DELETE and UPDATE take the first rows that pass the other conditions
+    Case{"DELETE NUMEROS WHERE ROWNUM <= 1", "SELECT X FROM NUMEROS ORDER BY X", "1; 2; 5; NULL"},
+    Case{"UPDATE NUMEROS N SET N.X = N.X * 10 WHERE N.X > 1 AND ROWNUM <= 2", "SELECT X FROM NUMEROS ORDER BY X",
+         "1; 2; 30; 50; NULL"},
+    Case{"DELETE FROM VELTA_FIN.NUMEROS WHERE G = :G AND ROWNUM = :N", "SELECT X FROM NUMEROS WHERE G = 'b'", "5",
+         {"b", 1}},
+    Case{"DELETE NUMEROS WHERE ROWNUM > 0 AND D IS NULL", "SELECT COUNT(*) FROM NUMEROS", "4"}));
 
 // Numbers 1, 2, ... pass the ROWNUM conditions until the first that fails; no row gets a later one.
 INSTANTIATE_TEST_SUITE_P(RownumComparisons, Dialect, ::testing::Values(
@@ -451,7 +458,8 @@ TEST(DialectRefusals, FailWithOracleCodes) {
         {"SELECT X FROM NUMEROS WHERE ROWNUM <= X", 3001},
         {"SELECT X FROM NUMEROS WHERE MOD(ROWNUM, 2) = 0", 3001},
         {"SELECT X FROM NUMEROS WHERE ROWNUM NOT BETWEEN 1 AND 2", 3001},
-        {"DELETE NUMEROS WHERE ROWNUM <= 1", 3001},
+        {"DELETE NUMEROS WHERE ROWNUM = 1 OR X = 2", 3001},
+        {"UPDATE NUMEROS SET X = ROWNUM", 3001},
         {"SELECT X FROM NUMEROS ORDER BY ROWNUM", 3001},
         {"SELECT G FROM NUMEROS GROUP BY G, ROWNUM", 3001},
     };

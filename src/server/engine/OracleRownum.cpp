@@ -26,7 +26,7 @@ public:
         std::size_t end = t_.size() - 1;
         if (startsQuery(0, end))
             emitQuery(0, end, out);
-        else
+        else if (!emitLimitedDml(end, out))
             emitRange(0, end, Clause::Other, out);
         out.push_back(t_.back());
         return out;
@@ -338,6 +338,93 @@ private:
         return out;
     }
 
+    // [b, e) split at its top-level ANDs (not the AND of BETWEEN); hasOr when an OR stands beside them.
+    std::vector<Term> conjuncts(std::size_t b, std::size_t e, bool& hasOr) const {
+        std::vector<Term> terms;
+        std::size_t from = b;
+        bool between = false;
+        int cases = 0;
+        for (std::size_t k = b; k < e; ++k) {
+            if (isOp(t_[k], "(")) {
+                k = close(k);
+            } else if (isWord(t_[k], "CASE")) {
+                ++cases;
+            } else if (isWord(t_[k], "END")) {
+                --cases;
+            } else if (isWord(t_[k], "BETWEEN")) {
+                between = true;
+            } else if (isWord(t_[k], "OR") && cases == 0) {
+                hasOr = true;
+            } else if (isWord(t_[k], "AND") && cases == 0) {
+                if (between) {
+                    between = false;
+                } else {
+                    terms.push_back({from, k});
+                    from = k + 1;
+                }
+            }
+        }
+        terms.push_back({from, e});
+        return terms;
+    }
+
+    // DELETE or UPDATE of one table whose WHERE limits ROWNUM: the rows are its first rowids that pass
+    // the other terms. False when the WHERE has no ROWNUM term to turn into a limit.
+    bool emitLimitedDml(std::size_t end, Tokens& out) const {
+        const std::size_t nameAt = isWord(t_[0], "DELETE") ? 2 : isWord(t_[0], "UPDATE") ? 1 : 0;
+        if (nameAt == 0)
+            return false;
+        std::size_t whereAt = end, whereEnd = end;
+        for (std::size_t k = nameAt; k < end; ++k) {
+            if (isOp(t_[k], "("))
+                k = close(k);
+            else if (isWord(t_[k], "WHERE") && whereAt == end)
+                whereAt = k;
+            else if (isWord(t_[k], "RETURNING") && whereAt < end)
+                whereEnd = k;
+        }
+        if (whereAt == end)
+            return false;
+        bool hasOr = false;
+        Limits limits;
+        std::vector<Term> kept;
+        bool limited = false;
+        for (const Term& term : conjuncts(whereAt + 1, whereEnd, hasOr)) {
+            if (limitOf(term, limits))
+                limited = true;
+            else
+                kept.push_back(term);
+        }
+        if (!limited || hasOr)
+            return false;
+        const SqlToken& name = t_[nameAt];
+        const bool aliased = isWord(t_[nameAt + 1], "AS");
+        std::string table = name.text;
+        if (name.kind == K::Quoted)
+            table = table.substr(1, table.size() - 2);
+        if ((name.kind != K::Word && name.kind != K::Quoted) || !catalog_.hasTable(table))
+            unsupported("ROWNUM in the WHERE of a DELETE or UPDATE of other than one table");
+        Tokens key{aliased ? t_[nameAt + 2] : name, token(K::Op, ".", ""), token(K::Word, "ROWID", "")};
+        key[0].lead = " ";
+        emitRange(0, whereAt + 1, Clause::Other, out);
+        append(out, {token(K::Word, "ROWID"), token(K::Word, "IN"), token(K::Op, "("),
+                     token(K::Word, "SELECT", "")});
+        append(out, key);
+        out.push_back(token(K::Word, "FROM"));
+        out.insert(out.end(), t_.begin() + static_cast<long>(nameAt),
+                   t_.begin() + static_cast<long>(nameAt + (aliased ? 3 : 1)));
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            out.push_back(token(K::Word, k == 0 ? "WHERE" : "AND"));
+            emitRange(kept[k].b, kept[k].e, Clause::Where, out);
+        }
+        orderBy(key, out);
+        out.push_back(token(K::Word, "LIMIT"));
+        append(out, rowsOf(limits));
+        out.push_back(token(K::Op, ")", ""));
+        emitRange(whereEnd, end, Clause::Other, out);
+        return true;
+    }
+
     // [b, e) split at its top-level ORs.
     std::vector<Term> disjuncts(std::size_t b, std::size_t e) const {
         std::vector<Term> out;
@@ -596,32 +683,8 @@ private:
         const std::size_t whereAt = shape.whereAt, whereEnd = shape.whereEnd;
         std::vector<Term> terms;
         bool hasOr = false;
-        if (whereAt < e) {
-            std::size_t tb = whereAt + 1;
-            bool between = false;
-            int cases = 0;
-            for (std::size_t k = whereAt + 1; k < whereEnd; ++k) {
-                if (isOp(t_[k], "("))
-                    k = close(k);
-                else if (isWord(t_[k], "CASE"))
-                    ++cases;
-                else if (isWord(t_[k], "END"))
-                    --cases;
-                else if (isWord(t_[k], "BETWEEN"))
-                    between = true;
-                else if (isWord(t_[k], "OR") && cases == 0)
-                    hasOr = true;
-                else if (isWord(t_[k], "AND") && cases == 0) {
-                    if (between) {
-                        between = false;
-                    } else {
-                        terms.push_back({tb, k});
-                        tb = k + 1;
-                    }
-                }
-            }
-            terms.push_back({tb, whereEnd});
-        }
+        if (whereAt < e)
+            terms = conjuncts(whereAt + 1, whereEnd, hasOr);
         Limits limits;
         std::vector<Term> kept;
         bool limited = false;
