@@ -318,6 +318,10 @@ INSTANTIATE_TEST_SUITE_P(RownumFetchOrder, Dialect, ::testing::Values(
     Case{"SELECT ROWNUM, X FROM NUMEROS WHERE X > 1 AND ROWNUM <= 2 ORDER BY X", nullptr, "1, 3; 2, 5"},
     Case{"SELECT X, (SELECT COUNT(*) FROM PALAVRAS WHERE ROWNUM <= 2) N FROM NUMEROS WHERE X > 2 AND ROWNUM <= 1",
          nullptr, "3, 2"},
+    // numbered inside a view, filtered outside it: the filter does not reach the numbering
+    Case{"SELECT * FROM (SELECT ROWNUM RN, X FROM NUMEROS) WHERE RN = 2", nullptr, "2, 1"},
+    Case{"SELECT RN FROM (SELECT ROWNUM RN, X FROM NUMEROS) WHERE X = 5", nullptr, "4"},
+    Case{"SELECT X FROM (SELECT ROWNUM RN, X FROM NUMEROS ORDER BY X) WHERE RN <= 2", nullptr, "1; 3"},
     // pages of an ordered view, numbered outside it
     Case{"SELECT * FROM (SELECT ROWNUM RN, X FROM (SELECT X FROM NUMEROS ORDER BY X) WHERE ROWNUM <= 4) "
          "WHERE RN >= 3", nullptr, "3, 3; 4, 5"}));
