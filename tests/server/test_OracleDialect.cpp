@@ -112,7 +112,7 @@ TEST(OracleDialect, UntranslatableTextFailsWithOracleCode) {
         {"SELECT 1 FROM A, B WHERE A.X = B.X(+)", 3001},  // old outer join
         {"SELECT X FROM T WHERE ROWNUM > 1 OR A = 2", 3001},
         {"SELECT X FROM T WHERE A = 1 OR ROWNUM = 1", 3001},
-        {"SELECT X FROM T ORDER BY ROWNUM", 3001},
+        {"SELECT DISTINCT X FROM T ORDER BY ROWNUM", 3001},
         {"SELECT ROWNUM, COUNT(*) FROM T", 937},  // ROWNUM is no group expression
         {"SELECT G, ROWNUM FROM T GROUP BY G", 979},
         {"SELECT SUM(ROWNUM) FROM T", 3001},

@@ -318,6 +318,11 @@ INSTANTIATE_TEST_SUITE_P(RownumFetchOrder, Dialect, ::testing::Values(
     Case{"SELECT ROWNUM, X FROM NUMEROS WHERE X > 1 AND ROWNUM <= 2 ORDER BY X", nullptr, "1, 3; 2, 5"},
     Case{"SELECT X, (SELECT COUNT(*) FROM PALAVRAS WHERE ROWNUM <= 2) N FROM NUMEROS WHERE X > 2 AND ROWNUM <= 1",
          nullptr, "3, 2"},
+    // ORDER BY ROWNUM: the fetch order, or its reverse
+    Case{"SELECT X FROM NUMEROS ORDER BY ROWNUM DESC", nullptr, "2; 5; NULL; 1; 3"},
+    Case{"SELECT X FROM NUMEROS WHERE G = 'a' ORDER BY ROWNUM DESC", nullptr, "2; NULL; 3"},
+    Case{"SELECT X FROM NUMEROS WHERE ROWNUM <= 3 ORDER BY ROWNUM DESC", nullptr, "NULL; 1; 3"},
+    Case{"SELECT X FROM NUMEROS ORDER BY G, ROWNUM DESC", nullptr, "2; NULL; 3; 5; 1"},
     // numbered inside a view, filtered outside it: the filter does not reach the numbering
     Case{"SELECT * FROM (SELECT ROWNUM RN, X FROM NUMEROS) WHERE RN = 2", nullptr, "2, 1"},
     Case{"SELECT RN FROM (SELECT ROWNUM RN, X FROM NUMEROS) WHERE X = 5", nullptr, "4"},
@@ -464,7 +469,9 @@ TEST(DialectRefusals, FailWithOracleCodes) {
         {"SELECT X FROM NUMEROS WHERE ROWNUM NOT BETWEEN 1 AND 2", 3001},
         {"DELETE NUMEROS WHERE ROWNUM = 1 OR X = 2", 3001},
         {"UPDATE NUMEROS SET X = ROWNUM", 3001},
-        {"SELECT X FROM NUMEROS ORDER BY ROWNUM", 3001},
+        {"SELECT DISTINCT G FROM NUMEROS ORDER BY ROWNUM", 3001},
+        {"SELECT G FROM NUMEROS GROUP BY G ORDER BY ROWNUM", 3001},
+        {"SELECT X FROM NUMEROS UNION ALL SELECT X FROM PALAVRAS ORDER BY ROWNUM", 3001},
         {"SELECT G FROM NUMEROS GROUP BY G, ROWNUM", 3001},
     };
     for (const Refusal& r : cases) {

@@ -38,8 +38,9 @@ private:
     const Tokens& t_;
     std::vector<long> m_;
     const RoutineCatalog& catalog_;
-    mutable int nesting_ = 0;    // parentheses around the block being emitted
-    mutable Tokens fetchOrder_;  // the rowid of the block's table, empty when rows come as they come
+    mutable int nesting_ = 0;         // parentheses around the block being emitted
+    mutable Tokens fetchOrder_;       // the rowid of the block's table, empty when rows come as they come
+    mutable bool orderable_ = false;  // the block may be ordered by ROWNUM: one row a numbered row
 
     bool startsQuery(std::size_t b, std::size_t e) const {
         return b < e && (isWord(t_[b], "SELECT") || isWord(t_[b], "WITH"));
@@ -58,7 +59,7 @@ private:
     }
 
     void rownum(Clause c, std::size_t at, Tokens& out) const {
-        if (c != Clause::Select)
+        if (c != Clause::Select && !(c == Clause::Order && orderable_))
             unsupported(
                 "ROWNUM other than in the select list or compared with a number or a parameter in a "
                 "condition AND-ed to a WHERE");
@@ -165,7 +166,11 @@ private:
             if (k < ops.size())
                 out.insert(out.end(), t_.begin() + ops[k].first, t_.begin() + ops[k].second);
         }
+        // ROWNUM means nothing to the ORDER BY of a compound.
+        const bool outerOrderable = orderable_;
+        orderable_ = orderable_ && members.size() == 1;
         emitClauses(orderAt, e, Clause::Order, out);
+        orderable_ = outerOrderable;
     }
 
     struct Term {
@@ -559,6 +564,7 @@ private:
         bool groupBy = false;
         bool grouped = false;   // GROUP BY, HAVING or an aggregate: one row a group
         bool reorders = false;  // grouped, DISTINCT, analytic or ORDER BY: rows are not given as numbered
+        bool distinct = false;
     };
 
     Shape shapeOf(std::size_t b, std::size_t e) const {
@@ -590,6 +596,7 @@ private:
                 s.grouped = true;
             if (isWord(tk, "DISTINCT") || isWord(tk, "UNIQUE") || isWord(tk, "OVER") || isWord(tk, "ORDER"))
                 s.reorders = true;
+            s.distinct = s.distinct || isWord(tk, "DISTINCT") || isWord(tk, "UNIQUE");
         });
         s.reorders = s.reorders || s.grouped;
         return s;
@@ -665,9 +672,13 @@ private:
 
     void emitSelect(std::size_t b, std::size_t e, bool compound, Tokens& out) const {
         Tokens outer = std::move(fetchOrder_);
-        fetchOrder_ = tableOrder(shapeOf(b, e));
+        const bool outerOrderable = orderable_;
+        const Shape shape = shapeOf(b, e);
+        fetchOrder_ = tableOrder(shape);
+        orderable_ = !shape.grouped && !shape.distinct;
         emitBlock(b, e, compound, out);
         fetchOrder_ = std::move(outer);
+        orderable_ = outerOrderable;
     }
 
     static void orderBy(const Tokens& key, Tokens& out) {
