@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,14 +72,24 @@ inline void rawStep(benchmark::State& state, sqlite3* db, const std::string& sql
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-                    r.GetAdjustedRealTime() / 1e9 *
-                    (r.time_unit == benchmark::kMillisecond   ? 1e6
-                     : r.time_unit == benchmark::kMicrosecond ? 1e3
-                     : r.time_unit == benchmark::kSecond      ? 1e9
-                                                              : 1.0);
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            // With --benchmark_repetitions the median stands for the benchmark; without, its one run.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (!median && medians.count(name))
+                continue;
+            if (median)
+                medians.insert(name);
+            seconds[name] = r.GetAdjustedRealTime() / 1e9 *
+                            (r.time_unit == benchmark::kMillisecond   ? 1e6
+                             : r.time_unit == benchmark::kMicrosecond ? 1e3
+                             : r.time_unit == benchmark::kSecond      ? 1e9
+                                                                      : 1.0);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double get(const std::string& name) const {
@@ -86,9 +97,10 @@ public:
         return it == seconds.end() ? 0 : it->second;
     }
     std::map<std::string, double> seconds;
+    std::set<std::string> medians;
 };
 
-// Prints "figure vs baseline: ratio (target ...)" and whether the target holds.
+// Prints "figure vs baseline: ratio (target ...)" and whether the target holds; medians when repeated.
 inline void compare(const RecordingReporter& rep, const std::string& figure, const std::string& baseline,
                     double maxRatio) {
     double f = rep.get(figure), b = rep.get(baseline);

@@ -68,8 +68,13 @@ struct Fixture {
         const QString path = dir.filePath(QStringLiteral("CUST1.RET"));
         std::string bytes = returnFile();
         grava(path, bytes);
-        for (std::size_t p = 0; (p = bytes.find("\r\n", p)) != std::string::npos; ++p)
-            bytes.erase(p + 1, 1);
+        // Every LF after a CR dropped, in one pass (erasing each in place is quadratic in the file).
+        std::string cr;
+        cr.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (!(bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r'))
+                cr += bytes[i];
+        bytes = std::move(cr);
         soCr = dir.filePath(QStringLiteral("CUST1CR.RET")).toStdString();
         grava(QString::fromStdString(soCr), bytes);
         crLf = path.toStdString();

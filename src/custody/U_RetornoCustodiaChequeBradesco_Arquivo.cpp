@@ -114,13 +114,15 @@ std::string leArquivo(const std::string& caminho) {
         throw grandeDemais();
     // Read by blocks straight into the text the reader walks, each block's lines checked as it comes.
     constexpr std::size_t kBloco = 1u << 20;
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    // Sized once for the file as it stands, a byte more to see its end: grown block by block, it was
+    // filled twice and moved whole at the last block. Only a file that grows while read grows it.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t lido = 0, linha = 0;
     int numero = 1;
     for (;;) {
-        bytes.resize(lido + kBloco);
-        const ssize_t n = ::read(fd, bytes.data() + lido, kBloco);
+        if (lido == bytes.size())
+            bytes.resize(lido + kBloco);
+        const ssize_t n = ::read(fd, bytes.data() + lido, std::min(kBloco, bytes.size() - lido));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

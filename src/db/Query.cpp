@@ -545,6 +545,8 @@ namespace {
 // Calls fn on each link still linked when its turn comes (a link may leave during a call).
 template <class Fn>
 void eachLink(const std::vector<DataLink*>& links, Fn fn) {
+    if (links.empty())
+        return;  // a lookup or a hidden dataset: every move comes here
     const std::vector<DataLink*> snapshot(links);
     for (DataLink* l : snapshot)
         if (std::find(links.begin(), links.end(), l) != links.end())

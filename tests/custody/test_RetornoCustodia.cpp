@@ -276,6 +276,45 @@ TEST(LeRetornoCustodia, DatabaseErrorsPropagate) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// A file read in several blocks comes back whole, whatever its size against the 1 MB block, and a
+// long line past the first block is still refused with its number.
+TEST(LeArquivoDoRetorno, ReadsEveryByteAcrossBlocks) {
+    QTemporaryDir dir;
+    const std::string linha = std::string(240, '7') + "\r\n";  // 242 bytes: lines straddle the blocks
+    const std::size_t bloco = 1u << 20;
+    for (std::size_t tamanho : {std::size_t{0}, std::size_t{1}, bloco - 1, bloco, bloco + 1, 3 * bloco + 5}) {
+        std::string bytes;
+        while (bytes.size() < tamanho)
+            bytes += linha;
+        bytes.resize(tamanho);
+        const std::string caminho = dir.filePath(QStringLiteral("blocos.ret")).toStdString();
+        {
+            QFile f(QString::fromStdString(caminho));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+        const std::string lido = custody::retorno::leArquivo(caminho);
+        EXPECT_EQ(lido.size(), bytes.size()) << tamanho;
+        EXPECT_TRUE(lido == bytes) << tamanho;
+    }
+    std::string longa;
+    for (int i = 0; i < 5000; ++i)
+        longa += linha;
+    longa += std::string(custody::retorno::kMaximoLinha + 1, 'x');
+    const std::string caminho = dir.filePath(QStringLiteral("longa.ret")).toStdString();
+    {
+        QFile f(QString::fromStdString(caminho));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(longa.data(), static_cast<qint64>(longa.size()));
+    }
+    try {
+        custody::retorno::leArquivo(caminho);
+        ADD_FAILURE() << "a line too long was read";
+    } catch (const custody::retorno::ArquivoRecusado& e) {
+        EXPECT_NE(std::string(e.what()).find("a linha 5001 tem mais de"), std::string::npos) << e.what();
+    }
+}
+
 // A text file's lines as the reader counts them: CR LF, LF or a lone CR ends one.
 TEST(LinhasDoRetorno, EndAtCrLfLfOrCr) {
     const struct {
