@@ -2,6 +2,7 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
+#include "ui/FormatoDocumento.h"
 
 namespace ui {
 
@@ -16,6 +17,9 @@ void DatasetModel::setDataset(db::Query* q) {
 
 void DatasetModel::setColumns(std::vector<Column> columns) {
     columns_ = std::move(columns);
+    for (Column& c : columns_)
+        if (!c.text && !c.check && campoDeDocumento(c.field))
+            c.text = textoDocumento;
     reset();
 }
 
@@ -110,8 +114,11 @@ void DatasetModel::reset() {
     automatic_.clear();
     if (db::Query* q = dataset(); q && q->active())
         for (int i = 0; i < q->fieldCount(); ++i)
-            if (const db::Field& f = q->fieldAt(i); f.visible())
+            if (const db::Field& f = q->fieldAt(i); f.visible()) {
                 automatic_.push_back({f.name(), QString::fromStdString(f.displayLabel())});
+                if (campoDeDocumento(f.name()))
+                    automatic_.back().text = textoDocumento;
+            }
     endResetModel();
     emit currentRowChanged(currentRow());
 }

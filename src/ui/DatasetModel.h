@@ -24,7 +24,8 @@ public:
     struct Column {
         std::string field;
         QString title = {};
-        // Text of a value instead of the field's display text (for columns shaped for a file).
+        // Text of a value instead of the field's display text (for columns shaped for a file). A
+        // column of a person's or company's document without one shows it masked (textoDocumento).
         std::function<QString(const db::Value&)> text = {};
         // None: numbers to the right, the rest to the left.
         Qt::Alignment alignment = {};
@@ -42,7 +43,7 @@ public:
 
     db::Query* dataset() const { return db::DataLink::dataset(); }
     void setDataset(db::Query* q);
-    // No columns: every visible field of the open result, under its display label.
+    // No columns: every visible field of the open result, under its display label (documents masked).
     void setColumns(std::vector<Column> columns);
     // A chosen column's title (retranslation); the rows stay as they are.
     void setTitle(int column, const QString& title);

@@ -74,6 +74,30 @@ TEST_F(DatasetModelTest, ChosenColumnsAndTheirOwnText) {
     EXPECT_EQ(text(m, 2, 1), QStringLiteral("#3"));
 }
 
+// A person's or company's document reads masked in any grid, chosen columns or the statement's own;
+// a column's own text wins, and the row keeps the bare digits.
+TEST_F(DatasetModelTest, DocumentsReadMasked) {
+    conn->execNative("CREATE TABLE P (NOME VARCHAR2(20), CGC VARCHAR2(14), CPF_SOCIO VARCHAR2(11))");
+    conn->execNative("INSERT INTO P VALUES ('Alfa', '12345678000195', '98765432100')");
+    db::Query p;
+    p.setSql({"SELECT NOME, CGC, CPF_SOCIO FROM P"});
+    p.open();
+    ui::DatasetModel automatico;
+    automatico.setDataset(&p);
+    EXPECT_EQ(text(automatico, 0, 0), QStringLiteral("Alfa"));
+    EXPECT_EQ(text(automatico, 0, 1), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(text(automatico, 0, 2), QStringLiteral("987.654.321-00"));
+    ui::DatasetModel escolhidas;
+    escolhidas.setColumns({{"CGC", QStringLiteral("CNPJ")},
+                           {"CPF_SOCIO", QStringLiteral("Sócio"), [](const db::Value& v) {
+                                return QString::fromStdString(v.asString());
+                            }}});
+    escolhidas.setDataset(&p);
+    EXPECT_EQ(text(escolhidas, 0, 0), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(text(escolhidas, 0, 1), QStringLiteral("98765432100"));
+    EXPECT_EQ(p.field("CGC").asString(), "12345678000195");
+}
+
 TEST_F(DatasetModelTest, FollowsTheDataset) {
     ui::DatasetModel m;
     m.setDataset(q.get());
