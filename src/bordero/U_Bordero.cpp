@@ -111,7 +111,8 @@ void TF_Bordero::MontaTela() {
                                      {"NEGOCIADO"},
                                      {"PRODUTO_FINANCEIRO"},
                                      {"NUMERO_BORDERO_BANCO"}});
-    grdBordero->setListStyle({60, 60, 80, 95, 230, 290, 140});
+    grdBordero->setListStyle();
+    grdBordero->setStretchColumn(4);  // the party's name
     grdBordero->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdBorderoDBTableView1 = grdBordero;
     connect(grdBordero, &QAbstractItemView::doubleClicked, this, ui::guard([this] {

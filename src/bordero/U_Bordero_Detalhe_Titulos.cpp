@@ -136,13 +136,9 @@ void TF_Bordero_Detalhe::MontaTitulos() {
                                      {"USUARIO_RETORNO_CARTEIRA", QStringLiteral("Usuário")},
                                      {"DATA_RETORNO_CARTEIRA", QStringLiteral("Data")},
                                      {"RETORNADO_CARTEIRA_COBRANCA", QStringLiteral("RETORNADO_CARTEIRA_COBRANCA")}});
-    grdTitulos->setListStyle({24, 70, 36, 80, 50, 55, 200, 100, 80, 40, 80, 80, 70, 60, 80, 80, 80});
-    // Every caption readable in full.
-    const QFontMetrics medida(grdTitulos->horizontalHeader()->font());
-    for (int c = 1; c < grdTitulos->columnCount(); ++c)
-        grdTitulos->setColumnWidth(c, std::max(grdTitulos->columnWidth(c),
-                                               medida.horizontalAdvance(grdTitulos->model()->headerData(
-                                                   c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
+    grdTitulos->setFixedColumnWidth(0, 24);
+    grdTitulos->setStretchColumn(6);  // the debtor
+    grdTitulos->setListStyle();
     grdTitulos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTitulos->setColumnHidden(17, true);
     // Titles sent back to the collection portfolio are drawn in red.

@@ -149,7 +149,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* AOwner)
     DBGrid1 = new ui::TDBGrid(bar.ClientArea);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&DataSource1);
-    DBGrid1->setListStyle({});
+    DBGrid1->setListStyle();
     DBGrid1->setReadOnly(true);
     QFont negrito = DBGrid1->horizontalHeader()->font();
     negrito.setBold(true);
@@ -191,12 +191,6 @@ void TF_PesquisaBase::B_OKClick() {
 
 void TF_PesquisaBase::B_CancelaClick() {
     setModalResult(ui::mrCancel);
-}
-
-void TF_PesquisaBase::mostraLinhas() {
-    DBGrid1->resizeColumnsToContents();
-    for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnWidth(c, std::min(DBGrid1->columnWidth(c), 320));
 }
 
 TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& operadores, bool relatorio, QWidget* AOwner)
@@ -245,7 +239,6 @@ void TF_PesquisaColunas::abre() {
     Query.close();
     Query.setSql(linhas_);
     Query.open();
-    mostraLinhas();
 }
 
 void TF_PesquisaColunas::Localiza() {

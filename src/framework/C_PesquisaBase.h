@@ -63,8 +63,6 @@ protected:
     TToolBarPanel barra_;
     // Where Enter means "search": the search box, or the whole panel.
     virtual bool enterPesquisa(QWidget* focus) const;
-    // The rows are on screen: the first one current, the grid fitted to the columns.
-    void mostraLinhas();
 };
 
 // The dialogs whose search is a column, an operator, a value and a case option over the caller's

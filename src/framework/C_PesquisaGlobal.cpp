@@ -100,7 +100,6 @@ void TF_PesquisaGlobal::Prepara() {
     }
     Query.close();
     Query.open();
-    mostraLinhas();
 }
 
 void TF_PesquisaGlobal::Pesquisa() {

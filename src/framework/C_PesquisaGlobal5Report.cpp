@@ -133,15 +133,12 @@ void TF_PesquisaGlobal5Report::Prepara() {
         throw std::runtime_error("A pesquisa tem mais colunas do que a grade mostra.");
     if (sel >= 0)
         colunas.insert(colunas.begin(), {Query.fieldAt(sel).name(), QString(), {}, {}, true});
+    DBGrid1->setFixedColumnWidth(0, sel >= 0 ? 41 : -1);
     DBGrid1->model()->setColumns(colunas);
-    if (sel >= 0)
-        DBGrid1->setColumnWidth(0, 41);
     // The active column and SEL leave the search list, highest index first.
     for (int i : {std::max(ativo, sel), std::min(ativo, sel)})
         if (i >= 0)
             ComboBox1->removeItem(i);
-    if (ComboBox1->count() > 3)
-        mostraLinhas();
     ComboBox1->setCurrentIndex(p.DefaultField - 1);
     ComboBox2->setCurrentIndex(p.DefaultOperator - 1);
     Tag = 1;

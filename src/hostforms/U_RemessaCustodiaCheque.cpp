@@ -23,6 +23,7 @@
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/FormatoDocumento.h"
 #include "ui/Guard.h"
 #include "ui/LangDispatcher.h"
 
@@ -108,11 +109,6 @@ custody::Emitente emitenteDaLinha(const db::Value& cliente, const db::Value& tip
     return tipoPessoa.asString() == "J" ? custody::Emitente::Empresa : custody::Emitente::Pessoa;
 }
 
-// A CNPJ or CPF masked for reading; other text as stored.
-QString documentoMascarado(const db::Value& v) {
-    return QString::fromStdString(custody::formataCpf(custody::formataCnpj(v.asString())));
-}
-
 // An amount shaped for the file (digits only, the last two decimals) as the grid shows money.
 QString valorDoArquivo(const db::Value& v) {
     bool ok = false;
@@ -178,20 +174,21 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
                                    {"DATA_ENVIO"},
                                    {"USUARIO_ENVIO"},
                                    {"ARQUIVO"}});
-    grdLotes->setListStyle({60, 90, 220, 60, 70, 90, 170, 110, 130, 100});
+    grdLotes->setListStyle();
+    grdLotes->setStretchColumn(2);  // the company's name
     grdCheques = new ui::TDBGrid;
     grdCheques->setDataSource(&DS_RemessaChequesCustodia);
     grdCheques->model()->setColumns({{"ID_CUSTODIA_CHEQUE_ITEM"},
-                                     {"CODIGO_BARRA"},
+                                     {"CODIGO_BARRA", {}, ui::textoCmc7},
                                      {"VALOR_CHEQUE", {}, valorDoArquivo, Qt::AlignRight},
                                      {"DATA"},
                                      {"VENCIMENTO"},
-                                     {"CGC", {}, documentoMascarado},
+                                     {"CGC", {}, ui::textoDocumento},
                                      {"ID_CUSTODIA_CHEQUE_ITEM",
                                       {},
                                       [this](const db::Value& item) { return SituacaoCheque(item.asInt()); },
                                       Qt::AlignLeft}});
-    grdCheques->setListStyle({70, 270, 110, 90, 90, 150, 140});
+    grdCheques->setListStyle();
     lblProblemas = new QLabel;
 
     B_Enviar = new QPushButton;

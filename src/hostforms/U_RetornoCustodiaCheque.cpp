@@ -131,7 +131,7 @@ TF_RetornoCustodiaCheque::TF_RetornoCustodiaCheque(const std::string& databaseNa
                                       {"NUMERO_CONTA"},
                                       {"NOME_CONTA"},
                                       {"NOME_ARQUIVO"}});
-    grdRetornos->setListStyle({65, 120, 90, 55, 65, 90, 170});
+    grdRetornos->setListStyle();
 
     auto* layout = new QVBoxLayout(ClientArea);
     layout->addLayout(filtro);

@@ -139,12 +139,9 @@ TF_RetornoCustodiaChequeDetalhe::TF_RetornoCustodiaChequeDetalhe(const std::stri
                                      {"VALOR"},
                                      {"VENCIMENTO"},
                                      {"SITUACAO"}});
-    grdRetorno->horizontalHeader()->setStretchLastSection(true);
     grdRetorno->setAlternatingRowColors(true);
     grdRetorno->verticalHeader()->setDefaultSectionSize(grdRetorno->fontMetrics().height() + 8);
-    int coluna = 0;
-    for (int largura : {60, 60, 55, 65, 110, 70, 110, 90})
-        grdRetorno->setColumnWidth(coluna++, largura);
+    grdRetorno->setFitColumns(true);
     grdRetorno->setContextMenuPolicy(Qt::NoContextMenu);
 
     auto* campos = new QGridLayout;

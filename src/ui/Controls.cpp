@@ -385,6 +385,12 @@ void TRadioGroup::setItemIndex(int i) {
 
 namespace {
 
+constexpr int kLinhasMedidas = 250;
+// A column fitted to its text is never wider than this many average letters (nor than the pixels
+// below, for small fonts); a longer text is cut, unless the column takes the spare width.
+constexpr int kLetrasMaximas = 80;
+constexpr int kLarguraMaxima = 320;
+
 // Two lines of captions: a column's band over the column's own caption. A band's caption is drawn
 // across all its visible columns, each section painting its share.
 class CabecalhoComFaixas : public QHeaderView {
@@ -441,8 +447,12 @@ private:
 
 void TDBGrid::setBands(std::vector<Band> bands) {
     bands_ = std::move(bands);
-    if (!dynamic_cast<CabecalhoComFaixas*>(horizontalHeader()))
+    if (!dynamic_cast<CabecalhoComFaixas*>(horizontalHeader())) {
+        const bool estica = horizontalHeader()->stretchLastSection();
         setHorizontalHeader(new CabecalhoComFaixas(this));
+        horizontalHeader()->setStretchLastSection(estica);
+        hookHeader();
+    }
     horizontalHeader()->viewport()->update();
 }
 
@@ -459,6 +469,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    // Fitting reads a screenful of rows and some more, never a whole large list.
+    verticalHeader()->setResizeContentsPrecision(kLinhasMedidas);
+    hookHeader();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowsReset(); });
     connect(model_, &DatasetModel::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
@@ -487,18 +501,166 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(
                 this));
 }
 
-void TDBGrid::setListStyle(std::initializer_list<int> widths) {
+void TDBGrid::setListStyle() {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAlternatingRowColors(true);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    horizontalHeader()->setStretchLastSection(true);
-    int column = 0;
-    for (int width : widths)
-        setColumnWidth(column++, width);
+    setFitColumns(true);
 }
 
 TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::hookHeader() {
+    QHeaderView* h = horizontalHeader();
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (spreading_ || !fit_)
+            return;
+        if (dragging_ && width > 0) {
+            dragged_[column] = {model_->columnField(column), width};
+            if (column < static_cast<int>(natural_.size()))
+                natural_[static_cast<std::size_t>(column)] = width;
+        }
+        // A drag, or a column hidden or shown: the spare width is handed out again once it settles.
+        if (!refitQueued_) {
+            refitQueued_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                refitQueued_ = false;
+                if (dragging_)
+                    spread();
+                else
+                    refit();
+            }, Qt::QueuedConnection);
+        }
+    });
+}
+
+bool TDBGrid::eventFilter(QObject* o, QEvent* e) {
+    if (o == horizontalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            dragging_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            dragging_ = false;
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+void TDBGrid::setFitColumns(bool on) {
+    fit_ = on;
+    if (on) {
+        horizontalHeader()->setStretchLastSection(false);
+        refit();
+    }
+}
+
+void TDBGrid::setFixedColumnWidth(int column, int width) {
+    if (width < 0) {
+        fixed_.erase(column);
+        return;
+    }
+    fixed_[column] = width;
+    // A check box column is narrower than the style's least section.
+    horizontalHeader()->setMinimumSectionSize(std::min(horizontalHeader()->minimumSectionSize(), width));
+    if (fit_)
+        refit();
+    else
+        setColumnWidth(column, width);
+}
+
+void TDBGrid::setStretchColumn(int column) {
+    stretch_ = column;
+    if (fit_)
+        spread();
+}
+
+void TDBGrid::rowsReset() {
+    // Reopened rows start at the left, whatever column was in view before.
+    horizontalScrollBar()->setValue(0);
+    for (auto it = dragged_.begin(); it != dragged_.end();)
+        it = it->second.first == model_->columnField(it->first) ? std::next(it) : dragged_.erase(it);
+    if (fit_)
+        refit();
+}
+
+void TDBGrid::refit() {
+    if (!fit_)
+        return;
+    measure();
+    spread();
+}
+
+void TDBGrid::measure() {
+    const QHeaderView* h = horizontalHeader();
+    const int teto = std::max(kLarguraMaxima, fontMetrics().averageCharWidth() * kLetrasMaximas);
+    const int n = h->count();
+    natural_.assign(static_cast<std::size_t>(n), 0);
+    for (int c = 0; c < n; ++c) {
+        int w;
+        if (auto f = fixed_.find(c); f != fixed_.end())
+            w = f->second;
+        else if (auto d = dragged_.find(c); d != dragged_.end())
+            w = d->second.second;
+        else
+            w = std::max(h->minimumSectionSize(), std::min(teto, std::max(h->sectionSizeHint(c), sizeHintForColumn(c))));
+        natural_[static_cast<std::size_t>(c)] = w;
+    }
+}
+
+void TDBGrid::spread() {
+    QHeaderView* h = horizontalHeader();
+    const int n = h->count();
+    if (static_cast<int>(natural_.size()) != n)
+        measure();
+    int total = 0, ultima = -1;
+    for (int v = 0; v < n; ++v) {
+        const int c = h->logicalIndex(v);
+        if (h->isSectionHidden(c))
+            continue;
+        total += natural_[static_cast<std::size_t>(c)];
+        if (!fixed_.count(c))
+            ultima = c;
+    }
+    const bool escolhida = stretch_ >= 0 && stretch_ < n && !h->isSectionHidden(stretch_) && !fixed_.count(stretch_);
+    const int estica = escolhida ? stretch_ : ultima;
+    const int sobra = std::max(0, viewport()->width() - total);
+    spreading_ = true;
+    for (int c = 0; c < n; ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int w = natural_[static_cast<std::size_t>(c)] + (c == estica ? sobra : 0);
+        if (h->sectionSize(c) != w)
+            h->resizeSection(c, w);
+    }
+    spreading_ = false;
+}
+
+QString TDBGrid::emptyText() const {
+    return model_->rowCount() == 0 ? QCoreApplication::translate("ui::TDBGrid", "Nenhum registro") : QString();
+}
+
+void TDBGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    const QString texto = emptyText();
+    if (texto.isEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    p.drawText(viewport()->rect(), Qt::AlignCenter, texto);
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    if (fit_)
+        spread();
+}
+
+void TDBGrid::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    horizontalScrollBar()->setValue(0);
+    // Shown, the grid knows its font and rows in view: measure again.
+    refit();
+}
 
 void TDBGrid::setDataSource(DataSource* s) {
     source_ = s;

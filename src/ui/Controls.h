@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -350,9 +351,21 @@ public:
     int selectedIndex() const;
     void setSelectedIndex(int column);
     int columnCount() const;
-    // A read-only list: whole rows selected, alternating colours, one line a row, the last column
-    // stretched, the given widths from the first column on.
-    void setListStyle(std::initializer_list<int> widths);
+    // A read-only list: whole rows selected, alternating colours, one line a row, columns fitted.
+    void setListStyle();
+    // Each column as wide as its caption and its widest text among the rows in view (capped); the
+    // width the window has to spare goes to the stretch column, so the scroll bar appears only when
+    // the content does not fit. Fitted again whenever the rows are reset, the grid is shown or resized.
+    void setFitColumns(bool on);
+    bool fitColumns() const { return fit_; }
+    // A width the form's layout needs: fitting leaves the column at it; a negative width lets it fit.
+    void setFixedColumnWidth(int column, int width);
+    // The column that takes the spare width; -1 (the default) the last one shown.
+    void setStretchColumn(int column);
+    // Measures the columns again and hands out the spare width (after hiding or showing a column).
+    void refit();
+    // The text over an empty grid's rows area; empty while there are rows.
+    QString emptyText() const;
     // Captions over runs of columns, drawn above the columns' own captions.
     struct Band {
         QString caption;
@@ -363,11 +376,31 @@ public:
     // The band caption over a column; empty when none.
     QString bandCaption(int column) const;
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    void hookHeader();
+    void rowsReset();
+    void measure();
+    void spread();
+
     DataSource* source_ = nullptr;
     DatasetModel* model_;
     bool readOnly_ = false;
     std::vector<Band> bands_;
+    bool fit_ = false;
+    int stretch_ = -1;
+    std::map<int, int> fixed_;
+    // Widths the user dragged, by column, kept while the column shows the same field.
+    std::map<int, std::pair<std::string, int>> dragged_;
+    std::vector<int> natural_;
+    bool spreading_ = false;
+    bool dragging_ = false;
+    bool refitQueued_ = false;
 };
 
 // A menu item: a QAction with the platform's name; Click() runs OnClick as a user's click would.

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
@@ -410,6 +412,10 @@ TEST_F(RemessaForm, ShowsEachChecksStatusAndCountsTheBadOnes) {
     EXPECT_EQ(cnpj.barra + " " + cnpj.documento + " " + std::string(cnpj.motivo),
               kLinhaBoa1 + " 12345678000159 CNPJ inválido");
     EXPECT_EQ(cell(f.grdCheques, 0, 5), QStringLiteral("12.345.678/0001-95")) << "documents read masked";
+    EXPECT_EQ(cell(f.grdCheques, 1, 5), QStringLiteral("987.654.321-00"));
+    EXPECT_EQ(cell(f.grdCheques, 7, 5), QStringLiteral("987.654.321-00")) << "stored masked, shown alike";
+    EXPECT_EQ(cell(f.grdCheques, 0, 1), QStringLiteral("<45044504<3466147665>081657326823:"))
+        << "the magnetic line as printed on the check";
 
     // The count follows the chosen batch.
     lote(8, {{kLinhaBoa1, "J", db::Value(kCnpjBom)}, {kLinhaBoa2, nullptr, {}}});
@@ -428,6 +434,26 @@ TEST_F(RemessaForm, ShowsEachChecksStatusAndCountsTheBadOnes) {
         EXPECT_EQ(f.lblProblemas->text(), l.texto);
         EXPECT_EQ(f.ChequesComProblema().size(), l.batch == 3 ? 3u : 0u);
     }
+}
+
+// On screen the company's long name and the masked line are read whole, with no scrolling while the
+// window has room.
+TEST_F(RemessaForm, TheListsFitTheirTextInTheWindow) {
+    const QString nome = QStringLiteral("ALFA INDÚSTRIA E COMÉRCIO DE PRODUTOS ALIMENTÍCIOS DO BRASIL");
+    conn->exec("UPDATE VELTA_FIS.EMPRESA SET RAZAO_SOCIAL = :1 WHERE CODIGO_EMPRESA = 1", {nome.toStdString()});
+    lote(7, {{kLinhaBoa1, "J", db::Value(kCnpjBom)}});
+    Form& f = formOn(7);
+    f.resize(1400, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    ASSERT_EQ(cell(f.grdLotes, 0, 2), nome);
+    const QFontMetrics medida = f.grdLotes->fontMetrics();
+    EXPECT_GE(f.grdLotes->columnWidth(2), medida.horizontalAdvance(nome));
+    EXPECT_GE(f.grdCheques->columnWidth(1), medida.horizontalAdvance(cell(f.grdCheques, 0, 1)));
+    for (ui::TDBGrid* g : {f.grdLotes, f.grdCheques})
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->objectName().toStdString();
+    f.hide();
 }
 
 // No, the default, leaves everything as it was; Yes sends as usual.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "db/Database.h"
 #include "db/Field.h"
@@ -13,6 +17,7 @@
 #include "server/engine/SqliteConnection.h"
 #include "ui/Controls.h"
 #include "ui/DataSource.h"
+#include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -142,6 +147,207 @@ TEST_F(ControlsTest, MovingToAnotherRowShowsIt) {
     EXPECT_EQ(valor->text(), QStringLiteral("5,00"));
     q.close();
     EXPECT_EQ(valor->text(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A list grid in a window: fitted columns, the spare width, the empty text, where a reopened list
+// starts.
+class GridTest : public ::testing::Test {
+protected:
+    // As long as a company's name may be, in capitals.
+    static constexpr const char* kNomeLongo = "COMPANHIA BRASILEIRA DE DISTRIBUIÇÃO DE ALIMENTOS E BEBIDAS SA";
+
+    void SetUp() override {
+        conn = server::SqliteConnection::open(":memory:");
+        conn->execNative("CREATE TABLE E (ID NUMBER(10), NOME VARCHAR2(100), UF VARCHAR2(2))");
+        conn->exec("INSERT INTO E VALUES (1, :1, 'SP')", {db::Value(kNomeLongo)});
+        conn->exec("INSERT INTO E VALUES (2, 'Beta', 'RJ')");
+        database = std::make_unique<db::Database>("Data_Base");
+        database->bindHandle(conn.get());
+        q.setSql({"SELECT ID, NOME, UF FROM E ORDER BY ID"});
+        q.open();
+        janela.setLayout(new QVBoxLayout);
+        grid = new ui::TDBGrid(&janela);
+        janela.layout()->addWidget(grid);
+        grid->setDataSource(&ds);
+        grid->model()->setColumns({{"ID", QStringLiteral("Código do cliente")}, {"NOME", QStringLiteral("Nome")},
+                                   {"UF", QStringLiteral("UF")}});
+        grid->setListStyle();
+    }
+    void TearDown() override { grid->setDataSource(nullptr); }
+
+    void mostra(int largura) {
+        janela.resize(largura, 300);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QApplication::processEvents();
+    }
+    int soma() const {
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            total += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+        return total;
+    }
+    int texto(const QString& t) const { return grid->fontMetrics().horizontalAdvance(t); }
+    int titulo(int c) const {
+        return grid->horizontalHeader()->fontMetrics().horizontalAdvance(
+            grid->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    // The width of a column's caption or widest text, whichever is wider.
+    int conteudo(int c) const {
+        int w = titulo(c);
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            w = std::max(w, texto(grid->model()->index(r, c).data().toString()));
+        return w;
+    }
+
+    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Database> database;
+    db::Query q;
+    ui::DataSource ds{&q};
+    QWidget janela;
+    ui::TDBGrid* grid = nullptr;
+};
+
+TEST_F(GridTest, ColumnsFitTheirTextAndTheSpareWidthGoesToTheStretchColumn) {
+    const struct {
+        const char* nome;
+        int janela;
+        int estica;  // -1: the last column
+        bool rolagem;
+    } casos[] = {
+        {"room to spare, the last column takes it", 1100, -1, false},
+        {"room to spare, the name takes it", 1100, 1, false},
+        {"too narrow: the scroll bar, nothing cut", 300, 1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grid->setStretchColumn(c.estica);
+        mostra(c.janela);
+        const int visivel = grid->viewport()->width();
+        ASSERT_GT(conteudo(1), texto(QString::fromUtf8(kNomeLongo)) - 1);
+        ASSERT_GT(titulo(0), texto(QStringLiteral("2")));
+        const int estica = c.rolagem ? -1 : c.estica < 0 ? 2 : c.estica;
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(col);
+            // Nothing cut: the long name, the caption wider than its numbers.
+            EXPECT_GE(grid->columnWidth(col), conteudo(col));
+            if (col != estica)
+                EXPECT_LE(grid->columnWidth(col), conteudo(col) + 30) << "no more than its text";
+        }
+        if (c.rolagem) {
+            EXPECT_GT(soma(), visivel);
+            EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+            continue;
+        }
+        EXPECT_EQ(soma(), visivel) << "the columns fill the grid";
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "no scrolling while there is room";
+    }
+}
+
+TEST_F(GridTest, AFixedColumnKeepsItsWidthAndHiddenColumnsGiveTheirRoomBack) {
+    grid->setFixedColumnWidth(0, 24);
+    mostra(1100);
+    EXPECT_EQ(grid->columnWidth(0), 24);
+    grid->setColumnHidden(1, true);
+    QApplication::processEvents();
+    EXPECT_EQ(soma(), grid->viewport()->width()) << "the name's room goes to the others";
+    q.close();
+    q.open();
+    janela.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), 24);
+    EXPECT_EQ(soma(), grid->viewport()->width());
+}
+
+TEST_F(GridTest, AColumnTheUserWidenedStaysSo) {
+    mostra(1100);
+    const int antes = grid->columnWidth(0);
+    QHeaderView* h = grid->horizontalHeader();
+    // Drag the first column's right edge 80 pixels to the right.
+    const int borda = h->sectionViewportPosition(0) + h->sectionSize(0) - 1;
+    const int meio = h->height() / 2;
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(borda, meio));
+    QMouseEvent arrasta(QEvent::MouseMove, QPointF(borda + 80, meio), h->viewport()->mapToGlobal(QPointF(borda + 80, meio)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &arrasta);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(borda + 80, meio));
+    QApplication::processEvents();
+    ASSERT_EQ(grid->columnWidth(0), antes + 80);
+    EXPECT_EQ(soma(), grid->viewport()->width()) << "the stretch column gave the room";
+    janela.resize(1000, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), antes + 80) << "resizing the window keeps the user's width";
+    EXPECT_EQ(soma(), grid->viewport()->width());
+}
+
+TEST_F(GridTest, AReopenedListStartsAtTheLeft) {
+    mostra(300);
+    QScrollBar* barra = grid->horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    const struct {
+        const char* nome;
+        std::function<void()> reabre;
+    } casos[] = {
+        {"dataset reopened", [this] {
+             q.close();
+             q.open();
+         }},
+        {"window closed and opened again", [this] {
+             janela.hide();
+             janela.show();
+         }},
+        {"user moved to the last column, then the list reopened", [this] {
+             grid->setSelectedIndex(2);
+             q.close();
+             q.open();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        barra->setValue(barra->maximum());
+        c.reabre();
+        QApplication::processEvents();
+        EXPECT_EQ(barra->value(), 0);
+    }
+}
+
+// The text's pixels: where the viewport differs from its empty background.
+QRect tinta(const QImage& imagem, QRgb fundo) {
+    QRect r;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixel(x, y) != fundo)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(GridTest, AnEmptyListSaysSoInTheMiddle) {
+    conn->execNative("DELETE FROM E");
+    q.close();
+    q.open();
+    mostra(600);
+    EXPECT_EQ(grid->emptyText(), QStringLiteral("Nenhum registro"));
+    const QImage vazio = grid->viewport()->grab().toImage();
+    const QRgb fundo = vazio.pixel(1, vazio.height() - 2);
+    const QRect r = tinta(vazio, fundo);
+    ASSERT_FALSE(r.isEmpty()) << "something is painted";
+    const QPoint centro = grid->viewport()->rect().center();
+    EXPECT_NEAR(r.center().x(), centro.x(), 3);
+    EXPECT_NEAR(r.center().y(), centro.y(), 3);
+    EXPECT_NEAR(r.width(), texto(QStringLiteral("Nenhum registro")), 6);
+
+    conn->execNative("INSERT INTO E VALUES (3, 'Gama', 'MG')");
+    q.close();
+    q.open();
+    EXPECT_EQ(grid->emptyText(), QString());
+    const QImage cheio = grid->viewport()->grab().toImage();
+    const int meio = cheio.height() / 2;
+    EXPECT_TRUE(tinta(cheio.copy(0, meio - 10, cheio.width(), 20), fundo).isEmpty())
+        << "with a row the middle stays blank";
 }
 
 }  // namespace
