@@ -390,6 +390,8 @@ constexpr int kLinhasMedidas = 250;
 // below, for small fonts); a longer text is cut, unless the column takes the spare width.
 constexpr int kLetrasMaximas = 80;
 constexpr int kLarguraMaxima = 320;
+// Room between a column's text and the next column's, beyond the style's margins.
+constexpr int kFolga = 8;
 
 // Two lines of captions: a column's band over the column's own caption. A band's caption is drawn
 // across all its visible columns, each section painting its share.
@@ -602,7 +604,8 @@ void TDBGrid::measure() {
         else if (auto d = dragged_.find(c); d != dragged_.end())
             w = d->second.second;
         else
-            w = std::max(h->minimumSectionSize(), std::min(teto, std::max(h->sectionSizeHint(c), sizeHintForColumn(c))));
+            w = std::max(h->minimumSectionSize(),
+                         std::min(teto, std::max(h->sectionSizeHint(c), sizeHintForColumn(c)) + kFolga));
         natural_[static_cast<std::size_t>(c)] = w;
     }
 }
