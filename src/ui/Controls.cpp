@@ -475,6 +475,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(
     verticalHeader()->setResizeContentsPrecision(kLinhasMedidas);
     hookHeader();
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowsReset(); });
+    // Captions in another language have other widths.
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { queueRefit(); });
     connect(model_, &DatasetModel::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
@@ -525,17 +527,21 @@ void TDBGrid::hookHeader() {
                 natural_[static_cast<std::size_t>(column)] = width;
         }
         // A drag, or a column hidden or shown: the spare width is handed out again once it settles.
-        if (!refitQueued_) {
-            refitQueued_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                refitQueued_ = false;
-                if (dragging_)
-                    spread();
-                else
-                    refit();
-            }, Qt::QueuedConnection);
-        }
+        queueRefit();
     });
+}
+
+void TDBGrid::queueRefit() {
+    if (refitQueued_ || !fit_)
+        return;
+    refitQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        refitQueued_ = false;
+        if (dragging_)
+            spread();
+        else
+            refit();
+    }, Qt::QueuedConnection);
 }
 
 bool TDBGrid::eventFilter(QObject* o, QEvent* e) {

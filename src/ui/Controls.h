@@ -384,6 +384,7 @@ protected:
 
 private:
     void hookHeader();
+    void queueRefit();
     void rowsReset();
     void measure();
     void spread();

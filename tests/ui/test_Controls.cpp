@@ -263,6 +263,14 @@ TEST_F(GridTest, AFixedColumnKeepsItsWidthAndHiddenColumnsGiveTheirRoomBack) {
     EXPECT_EQ(soma(), grid->viewport()->width());
 }
 
+TEST_F(GridTest, ACaptionInAnotherLanguageIsReadWhole) {
+    mostra(1100);
+    grid->model()->setTitle(0, QStringLiteral("Code of the customer in the register"));
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(0), titulo(0));
+    EXPECT_EQ(soma(), grid->viewport()->width());
+}
+
 TEST_F(GridTest, AColumnTheUserWidenedStaysSo) {
     mostra(1100);
     const int antes = grid->columnWidth(0);
