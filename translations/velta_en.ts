@@ -603,4 +603,11 @@
         <translation>%1 pending batch(es), %2 sent</translation>
     </message>
 </context>
+<context>
+    <name>ui::TDBGrid</name>
+    <message>
+        <source>Nenhum registro</source>
+        <translation>No records</translation>
+    </message>
+</context>
 </TS>

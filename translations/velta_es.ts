@@ -603,4 +603,11 @@
         <translation>%1 lote(s) pendiente(s), %2 enviado(s)</translation>
     </message>
 </context>
+<context>
+    <name>ui::TDBGrid</name>
+    <message>
+        <source>Nenhum registro</source>
+        <translation>Ningún registro</translation>
+    </message>
+</context>
 </TS>

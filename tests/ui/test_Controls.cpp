@@ -19,6 +19,7 @@
 #include "ui/DataSource.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/LangDispatcher.h"
 
 namespace {
 
@@ -347,6 +348,12 @@ TEST_F(GridTest, AnEmptyListSaysSoInTheMiddle) {
     EXPECT_NEAR(r.center().x(), centro.x(), 3);
     EXPECT_NEAR(r.center().y(), centro.y(), 3);
     EXPECT_NEAR(r.width(), texto(QStringLiteral("Nenhum registro")), 6);
+    {
+        ui::LangDispatcher idiomas;
+        idiomas.setActiveLanguage(3);
+        EXPECT_EQ(grid->emptyText(), QStringLiteral("No records"));
+        idiomas.setActiveLanguage(1);
+    }
 
     conn->execNative("INSERT INTO E VALUES (3, 'Gama', 'MG')");
     q.close();
