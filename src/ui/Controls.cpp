@@ -667,8 +667,9 @@ void TDBGrid::resizeEvent(QResizeEvent* e) {
 void TDBGrid::showEvent(QShowEvent* e) {
     QTableView::showEvent(e);
     horizontalScrollBar()->setValue(0);
-    // Shown, the grid knows its font and rows in view: measure again.
-    refit();
+    // The widths measured when the rows came stand: measuring again would lay out a large list twice.
+    if (fit_)
+        spread();
 }
 
 void TDBGrid::setDataSource(DataSource* s) {
