@@ -126,7 +126,7 @@ void TF_Bordero::MontaTela() {
     layout->addWidget(grdBordero, 1);
     // Everything the toolbar offers is at hand: print lists the grid.
     B_Print->setEnabled(true);
-    resize(960, 560);
+    resize(1180, 560);
 }
 
 void TF_Bordero::Traduz() {

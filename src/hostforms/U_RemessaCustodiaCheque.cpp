@@ -206,7 +206,7 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(const std::string& databaseNa
     layout->addWidget(grdCheques, 2);
     layout->addWidget(lblProblemas);
     layout->addLayout(botoes);
-    resize(960, 620);
+    resize(1180, 620);
 
     // Batches are made elsewhere: the list sends them, filters, orders and prints.
     MainTable = &Q_MainTable;
