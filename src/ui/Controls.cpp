@@ -587,13 +587,21 @@ void TDBGrid::rowsReset() {
     horizontalScrollBar()->setValue(0);
     for (auto it = dragged_.begin(); it != dragged_.end();)
         it = it->second.first == model_->columnField(it->first) ? std::next(it) : dragged_.erase(it);
-    if (fit_)
-        refit();
+    if (!fit_)
+        return;
+    // Work done on a hidden form (a scripted run, a batch written) may reset the rows many times;
+    // nobody sees the widths until the grid shows.
+    if (!isVisible()) {
+        measureOnShow_ = true;
+        return;
+    }
+    refit();
 }
 
 void TDBGrid::refit() {
     if (!fit_)
         return;
+    measureOnShow_ = false;
     measure();
     spread();
 }
@@ -668,7 +676,9 @@ void TDBGrid::showEvent(QShowEvent* e) {
     QTableView::showEvent(e);
     horizontalScrollBar()->setValue(0);
     // The widths measured when the rows came stand: measuring again would lay out a large list twice.
-    if (fit_)
+    if (fit_ && measureOnShow_)
+        refit();
+    else if (fit_)
         spread();
 }
 

@@ -402,6 +402,7 @@ private:
     bool spreading_ = false;
     bool dragging_ = false;
     bool refitQueued_ = false;
+    bool measureOnShow_ = false;  // rows came while hidden: measured when shown
 };
 
 // A menu item: a QAction with the platform's name; Click() runs OnClick as a user's click would.

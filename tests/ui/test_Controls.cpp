@@ -264,6 +264,25 @@ TEST_F(GridTest, AFixedColumnKeepsItsWidthAndHiddenColumnsGiveTheirRoomBack) {
     EXPECT_EQ(soma(), grid->viewport()->width());
 }
 
+TEST_F(GridTest, RowsThatCameWhileHiddenAreMeasuredWhenShown) {
+    conn->execNative("DELETE FROM E WHERE ID = 1");
+    q.close();
+    q.open();
+    mostra(1100);
+    const int curta = grid->columnWidth(1);
+    janela.hide();
+    // Reopened many times while nobody sees it, as a scripted run does; the last rows are wider.
+    conn->exec("INSERT INTO E VALUES (3, :1, 'MG')", {db::Value(kNomeLongo)});
+    for (int i = 0; i < 3; ++i) {
+        q.close();
+        q.open();
+    }
+    EXPECT_EQ(grid->columnWidth(1), curta) << "nothing measured while hidden";
+    mostra(1100);
+    EXPECT_GE(grid->columnWidth(1), texto(QString::fromUtf8(kNomeLongo)));
+    EXPECT_EQ(soma(), grid->viewport()->width());
+}
+
 TEST_F(GridTest, ACaptionInAnotherLanguageIsReadWhole) {
     mostra(1100);
     grid->model()->setTitle(0, QStringLiteral("Code of the customer in the register"));
