@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "db/Database.h"
+#include "db/Driver.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "ui/Controls.h"
@@ -135,10 +137,15 @@ db::Value LeConfiguracao(const std::string& Campo) {
 double ProximoSequencial(const std::string& NomeSequencia) {
     const std::string nome = trimControls(NomeSequencia);
     try {
-        db::Query q;
-        q.setSql({SqlProximoSequencial(nome)});
-        q.open();
-        return q.field("SEQUENCIAL").asFloat();
+        // Straight on the session's connection: the import of a return asks once per line, and a
+        // dataset's fields and buffers for one number cost more than the statement itself.
+        const std::string sql = SqlProximoSequencial(nome);
+        std::unique_ptr<db::Statement> st =
+            db::Database::byAlias("Data_Base").connection().prepare(sql, db::parseParams(sql));
+        st->execute();
+        if (!st->next())
+            throw std::runtime_error(sql);
+        return st->value(0).asDouble();
     } catch (...) {
         throw std::runtime_error("Sequence " + nome + " não existe!");
     }
