@@ -271,13 +271,16 @@ void LeRetornoCustodia(TF_RetornoCustodiaChequeDetalhe& Form) {
 
     const db::Value retorno = cabecalho.field("ID_CUSTODIA_CHEQUE_RETORNO").value();
     // The earlier-import test reads the database; items of this file are only in the cache yet.
-    std::unordered_map<std::int64_t, int> doArquivo;      // item -> its line
-    doArquivo.reserve(bytes.size() / (kItem.fim() + 2));  // a hint: a numbered detail is this long
+    // A hint of the lines to come: a numbered detail is this long.
+    const std::size_t previstas = bytes.size() / (kItem.fim() + 2);
+    std::unordered_map<std::int64_t, int> doArquivo;  // item -> its line
+    doArquivo.reserve(previstas);
     Consultas consultas(cabecalho.field("SEQUENCIAL_CONTA_CORRENTE").value(),
                         cabecalho.field("CODIGO_EMPRESA").value());
     db::Field& idRetornoItem = itens.field("ID_CUSTODIA_RETORNO_ITEM");
     db::Field& idRetorno = itens.field("ID_CUSTODIA_CHEQUE_RETORNO");
     db::Field& idItem = itens.field("ID_CUSTODIA_CHEQUE_ITEM");
+    itens.reserveRows(previstas);
     const db::ControlsDisabled suspensos(itens);
     int n = 1;
     while (linhas.proxima(linha)) {

@@ -99,6 +99,9 @@ public:
     DatasetState state() const { return state_; }
     void insert();  // a new empty row before the current one
     void append();  // a new empty row at the end
+    // Room for this many more rows, when the caller knows roughly how many it will append: the buffers
+    // are not moved and copied as they grow. Only while open.
+    void reserveRows(std::size_t rows);
     void edit();    // no-op while editing; inserts on an empty dataset
     void post();
     void cancel();                               // no-op while browsing

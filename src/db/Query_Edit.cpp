@@ -37,6 +37,20 @@ std::uint32_t Query::newSlot() {
     return slots_++;
 }
 
+void Query::reserveRows(std::size_t rows) {
+    if (!active() || ncols_ == 0)
+        return;
+    const std::size_t cells = (static_cast<std::size_t>(slots_) + rows) * ncols_;
+    if (cells > data_.size())
+        growCells(cells);
+    order_.reserve(order_.size() + rows);
+    if (cachedUpdates_) {
+        log_.reserve(log_.size() + rows);
+        logIndex_.reserve(static_cast<std::size_t>(slots_) + rows);
+        journal_.reserve(journal_.size() + rows);
+    }
+}
+
 void Query::insert() {
     beginInsert(false);
 }

@@ -85,6 +85,35 @@ TEST_F(QueryCache, ApplyRunsTheChangesInTheirOrderWithOldValues) {
     EXPECT_FALSE(q->updatesPending());
 }
 
+TEST_F(QueryCache, RoomReservedAheadChangesNoRow) {
+    addRows(2);
+    auto q = openT();
+    q->edit();
+    q->field("NOME").setAsString("mudado");
+    q->post();
+    q->reserveRows(500);
+    EXPECT_EQ(q->recordCount(), 2) << "room, not rows";
+    EXPECT_EQ(shown(*q), (Strings{"1:mudado", "2:N2"}));
+    for (int i = 3; i <= 400; ++i) {
+        q->append();
+        setRow(*q, i, "N" + std::to_string(i));
+        q->post();
+    }
+    q->first();
+    q->remove();
+    database->startTransaction();
+    q->applyUpdates();
+    database->commit();
+    q->commitUpdates();
+    const Strings linhas = stored();
+    ASSERT_EQ(linhas.size(), 399u);
+    EXPECT_EQ(linhas.front(), "2:N2");
+    EXPECT_EQ(linhas.back(), "400:N400");
+    q->close();
+    q->reserveRows(10);  // closed: nothing to make room in
+    EXPECT_FALSE(q->active());
+}
+
 TEST_F(QueryCache, FirstChangeOfARowFixesItsPlaceInTheOrder) {
     addRows(2);
     logStatements();
