@@ -112,13 +112,16 @@ inline void compare(const RecordingReporter& rep, const std::string& figure, con
                 ratio <= maxRatio ? "met" : "NOT MET");
 }
 
+// A figure, its baseline and the most it may take.
+struct Comparison {
+    std::string figure, baseline;
+    double maxRatio;
+};
+
 // The main of a benchmark whose forms need a QApplication (offscreen unless told otherwise): runs the
-// benchmarks, compares figure with baseline, then runs cleanup while the application still lives.
+// benchmarks, prints each comparison, then runs cleanup while the application still lives.
 template <class App, class Cleanup>
-int runWithApplication(int argc, char** argv, const std::string& figure, const std::string& baseline,
-                       double maxRatio, Cleanup cleanup,
-                       const std::vector<std::pair<std::string, std::string>>& also = {},
-                       double alsoMaxRatio = 0) {
+int runWithApplication(int argc, char** argv, const std::vector<Comparison>& comparisons, Cleanup cleanup) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
@@ -126,12 +129,23 @@ int runWithApplication(int argc, char** argv, const std::string& figure, const s
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    compare(reporter, figure, baseline, maxRatio);
-    for (const auto& [f, b] : also)
-        compare(reporter, f, b, alsoMaxRatio);
+    for (const Comparison& c : comparisons)
+        compare(reporter, c.figure, c.baseline, c.maxRatio);
     cleanup();
     benchmark::Shutdown();
     return 0;
+}
+
+// The same with one figure and its baseline first, then others under one target.
+template <class App, class Cleanup>
+int runWithApplication(int argc, char** argv, const std::string& figure, const std::string& baseline,
+                       double maxRatio, Cleanup cleanup,
+                       const std::vector<std::pair<std::string, std::string>>& also = {},
+                       double alsoMaxRatio = 0) {
+    std::vector<Comparison> comparisons{{figure, baseline, maxRatio}};
+    for (const auto& [f, b] : also)
+        comparisons.push_back({f, b, alsoMaxRatio});
+    return runWithApplication<App>(argc, argv, comparisons, cleanup);
 }
 
 }  // namespace bench

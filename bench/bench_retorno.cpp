@@ -146,6 +146,71 @@ void RawInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCheques);
 }
 
+// What the import cannot go below: the statements it runs for each numbered line (the item with its
+// batch test, the earlier-import count, the sequence, the insert), each prepared once and run raw in
+// one transaction. A lower bound: the one line in ten found by its magnetic line runs a dearer lookup
+// in the import and none here.
+void RawStatements(benchmark::State& state) {
+    Fixture& f = fixture();
+    sqlite3* db = f.conn->handle();
+    std::vector<sqlite3_stmt*> preparados;
+    auto prepara = [&](const char* oracle) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, f.conn->translate(oracle).c_str(), -1, &st, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(db));
+        preparados.push_back(st);
+        return st;
+    };
+    sqlite3_stmt* item = prepara(
+        "SELECT CI.ID_CUSTODIA_CHEQUE_ITEM, CASE WHEN EXISTS (SELECT 1 FROM VELTA_FIN.CUSTODIA_CHEQUE CC"
+        " WHERE CC.ID_CUSTODIA_CHEQUE = CI.ID_CUSTODIA_CHEQUE AND CC.SITUACAO = 'E'"
+        " AND CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND CC.CODIGO_EMPRESA = :EMPRESA) THEN 1 ELSE 0 END"
+        " FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM CI WHERE CI.ID_CUSTODIA_CHEQUE_ITEM = :ID");
+    sqlite3_stmt* anterior = prepara(
+        "SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM WHERE ID_CUSTODIA_CHEQUE_ITEM = :ID");
+    sqlite3_stmt* sequencia = prepara("SELECT VELTA_FIN.SQ_CUSTODIA_RETORNO_ITEM.NEXTVAL FROM DUAL");
+    sqlite3_stmt* insere = prepara(
+        "INSERT INTO VELTA_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM (ID_CUSTODIA_RETORNO_ITEM, "
+        "ID_CUSTODIA_CHEQUE_RETORNO, ID_CUSTODIA_CHEQUE_ITEM) VALUES (:A, 1, :B)");
+    auto passo = [&](sqlite3_stmt* st) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    };
+    char texto[16];
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 1; i <= kCheques; ++i) {
+            if (i % 10 != 0) {
+                // Bound as the import binds them: the account and company as numbers, the item as text.
+                const int n = std::snprintf(texto, sizeof texto, "%d", i);
+                sqlite3_bind_int(item, 1, 1);
+                sqlite3_bind_int(item, 2, 1);
+                sqlite3_bind_text(item, 3, texto, n, SQLITE_STATIC);
+                passo(item);
+            }
+            const int n = std::snprintf(texto, sizeof texto, "%d", i);
+            sqlite3_bind_text(anterior, 1, texto, n, SQLITE_STATIC);
+            passo(anterior);
+            sqlite3_step(sequencia);
+            const sqlite3_int64 id = sqlite3_column_int64(sequencia, 0);
+            sqlite3_reset(sequencia);
+            sqlite3_bind_int64(insere, 1, id);
+            sqlite3_bind_int(insere, 2, i);
+            if (sqlite3_step(insere) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(insere);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        f.limpa();
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : preparados)
+        sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kCheques);
+}
+
 // The routine as the host calls it: items opened, one transaction, the export's work, commit.
 void importa(benchmark::State& state, bool soCr) {
     Fixture& f = fixture();
@@ -180,12 +245,17 @@ void ImportReturnFileBareCr(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RawInserts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(RawStatements)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ImportReturnFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ImportReturnFileBareCr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
-    // Targets: within three times the raw inserts; lone CRs within a tenth of CR LF.
-    return bench::runWithApplication<QApplication>(
-        argc, argv, "ImportReturnFile", "RawInserts", 3.0, [] { g_fixture.reset(); },
-        {{"ImportReturnFileBareCr", "ImportReturnFile"}}, 1.1);
+    // Targets: within three times the raw inserts; lone CRs within a tenth of CR LF. The floor below
+    // shows how much of the import the statements themselves take.
+    return bench::runWithApplication<QApplication>(argc, argv,
+                                                   {{"ImportReturnFile", "RawInserts", 3.0},
+                                                    {"ImportReturnFileBareCr", "ImportReturnFile", 1.1},
+                                                    {"RawStatements", "RawInserts", 3.0},
+                                                    {"ImportReturnFile", "RawStatements", 1.5}},
+                                                   [] { g_fixture.reset(); });
 }
