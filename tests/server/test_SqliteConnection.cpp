@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <QTemporaryDir>
 #include <memory>
@@ -545,6 +546,64 @@ TEST(EngineFile, FileDatabaseIsSharedBetweenConnections) {
         auto b = SqliteConnection::open(path);
         EXPECT_EQ(b->scalar("SELECT X FROM T"), Value(7));
         EXPECT_EQ(b->scalar("PRAGMA journal_mode").asString(), "wal");
+    }
+}
+
+// A run of numbers inside a transaction writes its row once, before anything can read it or the
+// transaction ends: however the transaction goes on, no number is handed out twice, and what this
+// connection hands out keeps counting.
+TEST(EngineFile, NumbersOfATransactionReachTheirRowBeforeAnyoneReadsIt) {
+    const struct {
+        const char* nome;
+        std::function<void(SqliteConnection&)> depois;  // after three numbers in a transaction
+        int proximoOutra;  // the next number the other connection gets once it ends
+    } casos[] = {
+        {"committed", [](SqliteConnection& a) { a.commit(); }, 14},
+        {"row read in the transaction, then committed",
+         [](SqliteConnection& a) {
+             EXPECT_EQ(a.scalar("SELECT LAST_VALUE FROM SEQUENCE_VALUES WHERE NAME = 'SQ_TESTE'"), Value(13));
+             a.commit();
+         },
+         14},
+        {"a row inserted with the next number, then committed",
+         [](SqliteConnection& a) {
+             a.exec("INSERT INTO PAI (ID) VALUES (SQ_TESTE.NEXTVAL)");
+             EXPECT_EQ(a.scalar("SELECT MAX(ID) FROM PAI"), Value(14));
+             a.commit();
+         },
+         15},
+        {"a block that failed, then committed",
+         [](SqliteConnection& a) {
+             EXPECT_THROW(a.exec("BEGIN INSERT INTO PAI (ID) VALUES (SQ_TESTE.NEXTVAL); "
+                                 "INSERT INTO PAI (ID) VALUES (NULL); END;"),
+                          db::DatabaseError);
+             a.commit();
+         },
+         15},
+        // Rolled back, the row is as before, as it is with every write of the transaction; this
+        // connection still remembers what it handed out.
+        {"rolled back", [](SqliteConnection& a) { a.rollback(); }, 11},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.filePath("engine_sequence_test.db").toStdString();
+        auto a = SqliteConnection::open(path);
+        a->execNative(R"(
+            CREATE TABLE DUAL (DUMMY VARCHAR2(1));
+            INSERT INTO DUAL VALUES ('X');
+            CREATE TABLE SEQUENCE_VALUES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER, INCREMENT_BY INTEGER);
+            INSERT INTO SEQUENCE_VALUES VALUES ('SQ_TESTE', 10, 1);
+            CREATE TABLE PAI (ID NUMBER(10) NOT NULL PRIMARY KEY);
+        )");
+        a->begin();
+        for (int esperado = 11; esperado <= 13; ++esperado)
+            ASSERT_EQ(a->scalar("SELECT VELTA_FIN.SQ_TESTE.NEXTVAL FROM DUAL"), Value(esperado));
+        c.depois(*a);
+        auto b = SqliteConnection::open(path);
+        EXPECT_EQ(b->scalar("SELECT SQ_TESTE.NEXTVAL FROM DUAL"), Value(c.proximoOutra));
+        EXPECT_GT(a->scalar("SELECT SQ_TESTE.NEXTVAL FROM DUAL").asInt(), 13) << "never handed out again";
     }
 }
 

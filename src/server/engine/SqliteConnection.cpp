@@ -110,6 +110,9 @@ sqlite3_stmt* SqliteConnection::Impl::checkout(StatementPool& pool) {
 
 void SqliteConnection::Impl::close() {
     core->alive = false;
+    // Owed numbers belong to a transaction that closing rolls back.
+    core->sequencesOwed = false;
+    core->writeSequences = nullptr;
     for (auto& [sql, p] : pools) {
         for (sqlite3_stmt* st : p->idle)
             sqlite3_finalize(st);
@@ -137,9 +140,17 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
     Sequence* seq = found == sequences.end() ? nullptr : &found->second;
     long long rowid, last, step;
     if (seq && seq->transaction == transactions && seq->changes == sqlite3_total_changes64(db) &&
-        !sqlite3_get_autocommit(db)) {
-        rowid = seq->rowid, last = seq->last, step = seq->step;
-    } else {
+        seq->undone == core->savepointsUndone && !sqlite3_get_autocommit(db)) {
+        // Nobody else can write the row before this transaction ends, and this connection writes it
+        // before it runs anything else: a run of numbers (an import's, one a line) costs one write.
+        const long long base =
+            seq->step > 0 ? std::max(seq->last, seq->high) : std::min(seq->last, seq->high);
+        const long long next = base + seq->step;
+        seq->high = seq->current = seq->last = next;
+        seq->owed = core->sequencesOwed = true;
+        return next;
+    }
+    {
         if (!sequenceRead &&
             sqlite3_prepare_v3(db,
                                "SELECT ROWID, LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1",
@@ -182,12 +193,35 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
     }
     if (!seq)
         seq = &sequences[name];
+    seq->owed = false;
     seq->handedOut = true;
     seq->high = seq->current = next;
     seq->rowid = rowid, seq->last = next, seq->step = step;
     seq->transaction = transactions;
     seq->changes = sqlite3_total_changes64(db);
+    seq->undone = core->savepointsUndone;
     return next;
+}
+
+void SqliteConnection::Impl::writeOwedSequences() {
+    core->sequencesOwed = false;
+    sqlite3* db = core->db;
+    for (auto& [name, seq] : sequences) {
+        if (!seq.owed)
+            continue;
+        seq.owed = false;
+        sqlite3_bind_int64(sequenceWrite, 1, seq.rowid);
+        sqlite3_bind_int64(sequenceWrite, 2, seq.last);
+        const int rc = sqlite3_step(sequenceWrite);
+        if (rc != SQLITE_DONE) {
+            SqliteFailure f = lastFailure(db, rc);
+            sqlite3_reset(sequenceWrite);
+            core->fail(f, SqlKind::Update);
+        }
+        sqlite3_reset(sequenceWrite);
+        // A row a rolled-back savepoint took away is read again by the next number.
+        seq.changes = sqlite3_changes64(db) == 0 ? -1 : sqlite3_total_changes64(db);
+    }
 }
 
 long long SqliteConnection::Impl::currentValue(const std::string& sequence) {
@@ -242,6 +276,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     c->impl_ = std::make_unique<Impl>(*c);
     c->impl_->core->db = c->db_;
     c->impl_->core->conn = c.get();
+    c->impl_->core->writeSequences = [impl = c->impl_.get()] { impl->writeOwedSequences(); };
     sqlite3_extended_result_codes(c->db_, 1);
     // Another program writing makes this one wait, as Oracle waits for a lock, but not forever.
     sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
@@ -258,7 +293,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
         c->db_,
         [](void* impl) {
             ++static_cast<Impl*>(impl)->transactions;
-            return 0;
+            // Numbers handed out whose rows were never written would be handed out again by the next
+            // session: such a commit fails rather than lose them (every commit path writes them first).
+            return static_cast<Impl*>(impl)->core->sequencesOwed ? 1 : 0;
         },
         c->impl_.get());
     sqlite3_rollback_hook(c->db_, ended, c->impl_.get());
@@ -344,6 +381,7 @@ db::Value SqliteConnection::scalar(const std::string& sql, const std::vector<db:
 }
 
 void SqliteConnection::execNative(const std::string& sqliteSql) {
+    impl_->core->settle();
     char* message = nullptr;
     int rc = sqlite3_exec(db_, sqliteSql.c_str(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK)

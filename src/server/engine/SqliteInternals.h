@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,16 @@ struct SqliteCore {
     [[noreturn]] void fail(const SqliteFailure& f, SqlKind kind);
     [[noreturn]] void fail(int rc, SqlKind kind) { fail(lastFailure(db, rc), kind); }
     void execRaw(const char* sql);
+
+    // Sequence numbers handed out inside a write transaction whose rows are not written yet (see
+    // nextValue): written before anything else runs on the connection or the transaction ends.
+    bool sequencesOwed = false;
+    unsigned long long savepointsUndone = 0;  // what a sequence trusted of its row may be gone
+    std::function<void()> writeSequences;
+    void settle() {
+        if (sequencesOwed)
+            writeSequences();
+    }
 };
 
 // Prepared statements of one translated text; a statement in use is taken out of `idle`.
@@ -41,6 +52,7 @@ struct StatementPool {
     std::vector<char> isDate;
     bool described = false;
     int writesSequence = -1;  // -1 not known yet; 1 when the statement hands out sequence values
+    int readsSequences = -1;  // -1 not known yet; 1 when it names the sequences' table
 };
 
 struct CachedStatement {
@@ -72,6 +84,8 @@ struct SqliteConnection::Impl final : OracleSession, RoutineCatalog {
         long long rowid = 0, last = 0, step = 0;
         unsigned long long transaction = 0;
         long long changes = -1;
+        unsigned long long undone = 0;  // SqliteCore::savepointsUndone when last trusted
+        bool owed = false;              // last is not in the row yet
     };
     std::unordered_map<std::string, Sequence> sequences;  // by upper-case name
     std::string sequenceKey;                              // reused for the look-up
@@ -88,6 +102,7 @@ struct SqliteConnection::Impl final : OracleSession, RoutineCatalog {
     std::string sessionUser() const override { return self.user_; }
     db::Value sessionSetting(const std::string& name) const override;
     long long nextValue(const std::string& sequence) override;
+    void writeOwedSequences();
     long long currentValue(const std::string& sequence) override;
     void raise(const db::DatabaseError& e) override { core->pending = std::make_exception_ptr(e); }
 

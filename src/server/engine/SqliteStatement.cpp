@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "db/Text.h"
 #include "server/engine/SqliteInternals.h"
 
 namespace server {
@@ -58,6 +59,12 @@ public:
         // for it later. The values handed out stay taken, as Oracle's do.
         if (pool_->writesSequence < 0)
             pool_->writesSequence = pool_->sql.find("ORA_NEXTVAL(") != std::string::npos ? 1 : 0;
+        // A statement that reads the sequences' rows sees the owed numbers written first; others leave
+        // them owed, so the lookups and numbers of a long run cost one write in the end.
+        if (pool_->readsSequences < 0)
+            pool_->readsSequences = db::upperAscii(pool_->sql).find("SEQUENCE_VALUES") != std::string::npos;
+        if (pool_->readsSequences == 1)
+            core_->settle();
         if (pool_->writesSequence == 1 && sqlite3_get_autocommit(core_->db)) {
             core_->execRaw("BEGIN IMMEDIATE");
             own_ = true;
@@ -134,8 +141,10 @@ private:
         active_ = pendingRow_ = onRow_ = false;
         if (own_) {
             own_ = false;
-            if (!sqlite3_get_autocommit(core_->db))
+            if (!sqlite3_get_autocommit(core_->db)) {
+                core_->settle();
                 sqlite3_exec(core_->db, "COMMIT", nullptr, nullptr, nullptr);
+            }
         }
     }
     [[noreturn]] void failed(int rc) {
@@ -180,6 +189,7 @@ public:
     void execute() override {
         if (!core_->alive)
             closedConnection();
+        core_->settle();
         const bool proprio = sqlite3_get_autocommit(core_->db);
         try {
             executa();
@@ -209,6 +219,7 @@ public:
                 run(cached_->translation.parts[k], statements_[k]);
         } catch (...) {
             std::exception_ptr error = std::current_exception();
+            ++core_->savepointsUndone;
             sqlite3_exec(core_->db, "ROLLBACK TO ORA_BLOCK; RELEASE ORA_BLOCK", nullptr, nullptr, nullptr);
             std::rethrow_exception(error);
         }
@@ -362,6 +373,7 @@ void SqliteCore::fail(const SqliteFailure& f, SqlKind kind) {
 }
 
 void SqliteCore::execRaw(const char* sql) {
+    settle();
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, SqlKind::Other);
