@@ -1,5 +1,10 @@
 // Writing a 100,000-check custody remittance from the open item dataset, next to the same bytes
-// written by one buffered write into the same folder. The item dataset is opened once, before.
+// written by one buffered write into the same folder, and next to the same bytes written durably as the
+// writer does (temporary file, fsync, rename, the folder synced), so the writer's own cost shows apart
+// from the disk's. The item dataset is opened once, before.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,6 +90,28 @@ void RawBufferedWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
 
+// The durable replace with nothing else: one write of the bytes to a temporary file beside the target,
+// fsync, rename over the target, fsync of the folder.
+void DurableWrite(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string pasta = f.dir.path().toStdString();
+    const std::string alvo = pasta + "/DURAVEL.REM", temporario = pasta + "/.DURAVEL.REM.bench.tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool ok = fd >= 0 && ::write(fd, f.bytes.data(), f.bytes.size()) == static_cast<ssize_t>(f.bytes.size());
+        ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+        ok = fd >= 0 && ::close(fd) == 0 && ok;
+        ok = ok && ::rename(temporario.c_str(), alvo.c_str()) == 0;
+        const int dfd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = dfd >= 0 && ::fsync(dfd) == 0 && ok;
+        if (dfd >= 0)
+            ::close(dfd);
+        if (!ok)
+            state.SkipWithError("durable write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+
 void WriteRemittance(benchmark::State& state) {
     Fixture& f = fixture();
     if (f.form->Q_RemessaChequesCustodia.recordCount() != kCheques ||
@@ -98,10 +125,12 @@ void WriteRemittance(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RawBufferedWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DurableWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(WriteRemittance)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    // Target: at least half the raw throughput.
+    // Targets: at least half the raw throughput, and at least half the durable write's.
     return bench::runWithApplication<QApplication>(argc, argv, "WriteRemittance", "RawBufferedWrite", 2.0,
-                                                   [] { g_fixture.reset(); });
+                                                   [] { g_fixture.reset(); },
+                                                   {{"WriteRemittance", "DurableWrite"}}, 2.0);
 }
