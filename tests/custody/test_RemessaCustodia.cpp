@@ -203,6 +203,88 @@ TEST_F(Remessa, MalformedValuesFollowTheFieldRule) {
         EXPECT_EQ(line.size(), 250u);
 }
 
+// Odd values in the columns the writer reads per check: the whole file must be the golden file with
+// only the listed fields changed, as the field rule gives them. Item 11 is line 1 (a company), item 12
+// line 2 (a person, bar code kBarra2), item 13 line 3 (not a client).
+struct Campo {
+    int linha;  // 0: header
+    int pos;    // 1-based, as in the layout
+    std::string texto;
+};
+struct ValorEstranho {
+    const char* nome;
+    std::vector<std::string> sql;
+    std::vector<Campo> esperado;  // changes against the golden file
+};
+
+std::string barra2Com(std::size_t i, const std::string& c) {
+    std::string b = kBarra2;
+    return b.replace(i - 1, 1, c);
+}
+std::string barra2Sql(const std::string& b) {
+    return "UPDATE VELTA_FIN.CHEQUE_PRE SET CODIGO_BARRA = '" + b + "' WHERE SEQUENCIAL_CHEQUE_PRE = 2";
+}
+const std::string kCgc10 = "UPDATE VELTA_FIN.CLIENTE SET CGC = ";
+
+const ValorEstranho kValoresEstranhos[] = {
+    {"TabOpeningASlice", {barra2Sql(barra2Com(4, "\t"))}, {{2, 8, "EFG "}}},
+    {"TabInsideASlice", {barra2Sql(barra2Com(5, "\t"))}, {{2, 8, "D\tFG"}}},
+    {"BlankOpeningTheAccount", {barra2Sql(barra2Com(20, " "))}, {{2, 13, "000UVWXYZabc"}}},
+    {"BlankClosingTheAccount", {barra2Sql(barra2Com(29, " "))}, {{2, 13, "000TUVWXYZab"}}},
+    {"ControlCharacterClosingTheNumber", {barra2Sql(barra2Com(17, "\x01"))}, {{2, 26, "LMNOP "}}},
+    {"DelIsCopied", {barra2Sql(barra2Com(12, "\x7F"))}, {{2, 26, "\x7FMNOPQ"}}},
+    {"MagneticLineOneShort", {barra2Sql(kBarra2.substr(0, 29))}, {{2, 32, " "}}},
+    {"MagneticLineWithoutTheType", {barra2Sql(kBarra2.substr(0, 17))},
+     {{2, 12, " "}, {2, 13, "000000000000"}, {2, 32, " "}, {2, 50, " "}}},
+    {"NoMagneticLine",
+     {"UPDATE VELTA_FIN.CHEQUE_PRE SET CODIGO_BARRA = NULL WHERE SEQUENCIAL_CHEQUE_PRE = 2"},
+     {{2, 2, "           000000000000        "}, {2, 50, " "}}},
+    {"NonAsciiMagneticLine", {barra2Sql(barra2Com(1, "ç"))}, {{2, 5, "\xE7" "BC"}}},
+    {"CompanyWithoutTaxNumber", {kCgc10 + "NULL WHERE CODIGO_CLIENTE = 10"}, {{1, 67, "0000000000000000"}}},
+    {"CompanyTaxNumberWithABlank", {kCgc10 + "'1234567 000195' WHERE CODIGO_CLIENTE = 10"},
+     {{1, 67, "001234567"}}},
+    {"CompanyTaxNumberTooShort", {kCgc10 + "'1234567800019' WHERE CODIGO_CLIENTE = 10"},
+     {{1, 81, "09"}}},
+    {"NonAsciiTaxNumber", {kCgc10 + "'ç2345678000195' WHERE CODIGO_CLIENTE = 10"}, {{1, 67, "0\xE7" "2345678"}}},
+    {"PersonTaxNumberWithAControlCharacter", {kCgc10 + "'98765432\t00' WHERE CODIGO_CLIENTE = 11"},
+     {{2, 67, "098765432"}}},
+    {"PersonWithACompanyLongTaxNumber", {kCgc10 + "'12345678901234' WHERE CODIGO_CLIENTE = 11"},
+     {{2, 67, "123456789"}, {2, 81, "01"}}},
+    {"NumberLongerThanItsField",
+     {"UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_CUSTODIA = 1234567"}, {{0, 23, "123456"}}},
+    {"NegativeNumber", {"UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_CUSTODIA = -5"}, {{0, 23, "0000-5"}}},
+    {"NullNumber", {"UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_FILIAL_CUSTODIA = NULL"}, {{0, 58, "00000"}}},
+    {"NullText", {"UPDATE VELTA_FIN.CONTA_CORRENTE SET DIGITO = NULL"}, {{0, 56, " "}}},
+    {"NumberOfTheFieldsWidth", {"UPDATE VELTA_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_CUSTODIA = 987654"},
+     {{0, 23, "987654"}}},
+};
+
+class RemessaValores : public Remessa, public ::testing::WithParamInterface<ValorEstranho> {};
+
+TEST_P(RemessaValores, GiveTheGoldenFileWithTheirFieldsByTheFieldRule) {
+    const ValorEstranho& c = GetParam();
+    for (const std::string& sql : c.sql)
+        conn->exec(sql);
+    std::vector<std::string> esperado = lines(golden());
+    for (const Campo& campo : c.esperado)
+        esperado.at(static_cast<std::size_t>(campo.linha)).replace(static_cast<std::size_t>(campo.pos - 1),
+                                                                    campo.texto.size(), campo.texto);
+    std::string bytes;
+    for (const std::string& l : esperado)
+        bytes += l + "\r\n";
+
+    GravaRemessaCustodia(ready(path("CC120301.REM")));
+
+    const std::string escrito = read(path("CC120301.REM"));
+    const std::vector<std::string> l = lines(escrito);
+    for (std::size_t i = 0; i < l.size() && i < esperado.size(); ++i)
+        EXPECT_EQ(l[i], esperado[i]) << "line " << i + 1;
+    EXPECT_EQ(escrito, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remessa, RemessaValores, ::testing::ValuesIn(kValoresEstranhos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 struct Formato {
     const char* valor;
     char tipo;
