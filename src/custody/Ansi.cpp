@@ -44,6 +44,28 @@ bool ehAscii(std::string_view s) {
     return true;
 }
 
+bool ehAsciiVisivel(std::string_view s) {
+    // Eight bytes at a time: a high bit set, or a byte below '!' (the borrow test is exact once no high
+    // bit is set).
+    constexpr std::uint64_t kAlto = 0x8080808080808080ULL, kExclamacao = 0x2121212121212121ULL;
+    const auto ruim = [](std::uint64_t w) { return ((w | ((w - kExclamacao) & ~w)) & kAlto) != 0; };
+    const std::size_t n = s.size();
+    if (n >= 8) {
+        std::uint64_t w;
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, s.data() + i, 8);
+            if (ruim(w))
+                return false;
+        }
+        std::memcpy(&w, s.data() + n - 8, 8);  // the last bytes, overlapping the words already seen
+        return !ruim(w);
+    }
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) <= 32 || static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
 char32_t caractereAnsi(unsigned char b) {
     return b >= 0x80 && b <= 0x9F ? kFaixa80[b - 0x80] : char32_t{b};
 }

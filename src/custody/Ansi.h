@@ -14,6 +14,9 @@ namespace custody {
 void anexaAnsi(std::string_view utf8, std::string& out);
 // True when every byte is 7-bit ASCII (the text is the same in both encodings).
 bool ehAscii(std::string_view s);
+// True when every byte is 7-bit ASCII above the blank: no blank, control character or byte beyond ASCII
+// (the text is the same in both encodings and the field rule trims nothing from it).
+bool ehAsciiVisivel(std::string_view s);
 // The character a Windows-1252 byte stands for; 0 for the bytes the code page leaves undefined.
 char32_t caractereAnsi(unsigned char b);
 // Decodes one UTF-8 sequence at p into c and moves p past it; false (p moved by one byte) when the

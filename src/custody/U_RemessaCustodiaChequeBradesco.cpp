@@ -116,8 +116,8 @@ void digitos(char* p, int n, int v) {
 }
 
 // A whole number that fits its "N" field, written straight into the record as FormataCampo gives its
-// text: digits right-aligned, zeros on the left. False for any other value (the field is then written
-// the general way, over whatever this left).
+// text: digits right-aligned over the zeros the model record already has. False for any other value
+// (the field is then written the general way, over whatever this left).
 bool digitosNoCampo(const db::Value& v, char* campo, int len) {
     std::uint64_t n;
     if (const auto* i = std::get_if<std::int64_t>(&v.raw()); i && *i >= 0)
@@ -133,9 +133,30 @@ bool digitosNoCampo(const db::Value& v, char* campo, int len) {
         *--p = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n);
-    while (p > campo)
-        *--p = '0';
     return true;
+}
+
+// Text the field rule leaves whole (nothing to trim, one byte a character): copied into its field up
+// to the width, right-aligned for "N", next to the fill the model record already has.
+bool textoNoCampo(const db::Value& v, char tipo, char* campo, std::size_t len) {
+    const auto* s = std::get_if<std::string>(&v.raw());
+    if (!s || !custody::ehAsciiVisivel(*s))
+        return false;
+    const std::size_t n = std::min(s->size(), len);
+    std::memcpy(campo + (tipo == 'N' ? len - n : 0), s->data(), n);
+    return true;
+}
+
+// A column's text read once per record, and whether every slice of it can be copied as it stands.
+struct Lido {
+    std::string_view texto;
+    bool limpo;
+};
+Lido leFonte(const db::Value& v, custody::LeitorAnsi& leitor, std::size_t fim) {
+    if (const auto* s = std::get_if<std::string>(&v.raw()); s && s->size() >= fim && custody::ehAsciiVisivel(*s))
+        return {*s, true};
+    const std::string_view t = leitor.texto(v);
+    return {t, t.size() >= fim && limpo(t)};
 }
 
 // One record type: its fixed fields written once into a model record, the others filled per row.
@@ -210,20 +231,20 @@ private:
     const db::Field& tipoPessoa_;
     const db::Field& cliente_;
     Registro header_, detalhe_, trailer_;
-    custody::LeitorAnsi leitor_, barraLeitor_, cgcLeitor_, tipoLeitor_;
+    custody::LeitorAnsi leitor_, barraLeitor_, cgcLeitor_;
 };
 
 // Appends the model record, then writes each row field in place at its position.
 void Escritor::escreve(Registro& r, std::string& out) {
-    const std::string_view barra = barraLeitor_.texto(barra_.value());
-    const bool avulso = cliente_.isNull();
-    const std::string_view cgc = avulso ? std::string_view() : cgcLeitor_.texto(cgc_.value());
-    const std::string_view tipo = avulso ? std::string_view() : tipoLeitor_.texto(tipoPessoa_.value());
-    const bool juridica = tipo.size() == 1 && tipo[0] == 'J';
     // Text without blanks or control characters that holds every slice: each slice is copied as it
     // stands next to the fill the model already has, which is what FormataCampo would give.
-    const bool barraLimpa = barra.size() >= kFimBarra && limpo(barra);
-    const bool cgcLimpo = !avulso && cgc.size() >= (juridica ? kFimCnpj : kFimCpf) && limpo(cgc);
+    const auto [barra, barraLimpa] = leFonte(barra_.value(), barraLeitor_, kFimBarra);
+    const bool avulso = cliente_.isNull();
+    // Only the one-character text "J" reads as "J" in the code page.
+    const auto* tipo = avulso ? nullptr : std::get_if<std::string>(&tipoPessoa_.value().raw());
+    const bool juridica = tipo && *tipo == "J";
+    const auto [cgc, cgcLimpo] =
+        avulso ? Lido{} : leFonte(cgc_.value(), cgcLeitor_, juridica ? kFimCnpj : kFimCpf);
     const std::size_t inicio = out.size();
     out.append(r.modelo_, sizeof r.modelo_);
     char* const registro = out.data() + inicio;
@@ -237,7 +258,7 @@ void Escritor::escreve(Registro& r, std::string& out) {
                 break;  // in the model record
             case Fonte::Coluna: {
                 const db::Value& v = l.field->value();
-                if (c.tipo == 'N' && digitosNoCampo(v, destino.p, c.len))
+                if ((c.tipo == 'N' && digitosNoCampo(v, destino.p, c.len)) || textoNoCampo(v, c.tipo, destino.p, len))
                     break;
                 const std::string_view t = leitor_.texto(v);
                 formata(t.data(), t.size(), c.tipo, c.len, true, destino);
