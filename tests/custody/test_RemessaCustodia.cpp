@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include "custody/Ansi.h"
 #include "custody/ArquivoSeguro.h"
 #include "custody/RemessaFixture.h"
 #include "custody/U_RemessaCustodiaChequeBradesco.h"
@@ -318,6 +319,23 @@ TEST(FormataCampo, FollowsTheFieldRule) {
         EXPECT_EQ(FormataCampo(QString::fromUtf8(c.valor), c.tipo, c.tamanho, c.corta),
                   QString::fromUtf8(c.esperado))
             << "'" << c.valor << "' " << c.tipo << " " << c.tamanho << (c.corta ? " cut" : "");
+}
+
+// The writer copies such text as it stands, so one wrong byte anywhere must be seen: every byte value at
+// every position of short and word-sized texts, next to the edge characters '!' and DEL.
+TEST(EhAsciiVisivel, SeesEveryBlankControlAndNonAsciiByte) {
+    for (const char vizinho : {'!', 'A', '\x7F'})
+        for (std::size_t tamanho = 0; tamanho <= 19; ++tamanho) {
+            const std::string limpo(tamanho, vizinho);
+            ASSERT_TRUE(custody::ehAsciiVisivel(limpo)) << tamanho;
+            for (std::size_t i = 0; i < tamanho; ++i)
+                for (int b = 0; b < 256; ++b) {
+                    std::string t = limpo;
+                    t[i] = static_cast<char>(b);
+                    ASSERT_EQ(custody::ehAsciiVisivel(t), b > 32 && b < 128)
+                        << "byte " << b << " at " << i << " of " << tamanho << " beside " << int(vizinho);
+                }
+        }
 }
 
 TEST(Espacos, GivesNBlanks) {
