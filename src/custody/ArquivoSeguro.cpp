@@ -137,6 +137,7 @@ ArquivoSeguro::~ArquivoSeguro() {
 }
 
 void ArquivoSeguro::grava(std::string_view bytes) {
+    gravados_ += static_cast<off_t>(bytes.size());
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
@@ -145,6 +146,14 @@ void ArquivoSeguro::grava(std::string_view bytes) {
             falha("Erro ao gravar o arquivo", n < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+#ifdef __linux__
+    // The disk starts on what is written while the rest is made, so conclui's fsync has less to wait
+    // for. Only a start: fsync still decides, and reports any error.
+    if (gravados_ - enviados_ >= kLote) {
+        ::sync_file_range(fd_, enviados_, gravados_ - enviados_, SYNC_FILE_RANGE_WRITE);
+        enviados_ = gravados_;
+    }
+#endif
 }
 
 void ArquivoSeguro::conclui() {

@@ -32,6 +32,10 @@ private:
     std::string real_;  // the file replaced: the target, or the file its link points to
     std::string temporario_;
     int fd_ = -1;
+    // Bytes written, and those handed to the disk ahead of fsync in batches of kLote (smaller batches
+    // measured slower).
+    static constexpr long long kLote = 8LL << 20;
+    long long gravados_ = 0, enviados_ = 0;
     bool concluido_ = false;
 };
 
