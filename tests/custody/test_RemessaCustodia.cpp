@@ -130,7 +130,7 @@ TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
             erros.push_back(onde + "not a detail record of 250 characters");
             continue;
         }
-        char numero[11];
+        char numero[24];  // room for any size_t, though a line number has ten digits
         std::snprintf(numero, sizeof numero, "%010zu", n + 1);
         if (linha.substr(180, 10) != numero)
             erros.push_back(onde + "SEQUENCIAL_LINHA " + linha.substr(180, 10));
