@@ -1,7 +1,7 @@
 #include "ui/FormatoDocumento.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <string_view>
+
 
 #include "db/Value.h"
 
@@ -58,14 +58,23 @@ QString textoCmc7(const db::Value& v) {
 }
 
 bool campoDeDocumento(const std::string& nome) {
-    static const QStringList documentos = {QStringLiteral("CGC"), QStringLiteral("CNPJ"), QStringLiteral("CPF")};
-    const QStringList partes =
-        QString::fromStdString(nome).toUpper().split(QRegularExpression(QStringLiteral("[^A-Z0-9]+")),
-                                                      Qt::SkipEmptyParts);
-    for (const QString& p : partes)
-        if (documentos.contains(p))
+    // Asked for every column at every reset of a grid (a total posts each title in turn): the name's
+    // words are read in place, without building a pattern or a list.
+    auto documento = [](std::string_view palavra) {
+        return palavra == "CGC" || palavra == "CNPJ" || palavra == "CPF";
+    };
+    std::string palavra;
+    for (const char c : nome) {
+        const char m = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+        if ((m >= 'A' && m <= 'Z') || (m >= '0' && m <= '9')) {
+            palavra += m;
+            continue;
+        }
+        if (documento(palavra))
             return true;
-    return false;
+        palavra.clear();
+    }
+    return documento(palavra);
 }
 
 }  // namespace ui

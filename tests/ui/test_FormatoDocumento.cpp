@@ -47,9 +47,10 @@ TEST(FormatoDocumento, DocumentsAndMagneticLines) {
 }
 
 TEST(FormatoDocumento, FieldsThatHoldADocument) {
-    for (const char* nome : {"CGC", "cgc", "CNPJ", "CPF", "CGC_EMITENTE", "CNPJ/CPF", "CPF do emitente"})
+    for (const char* nome : {"CGC", "cgc", "CNPJ", "CPF", "CGC_EMITENTE", "CNPJ/CPF", "CPF do emitente", "EMITENTE_CPF",
+                             "NUMERO_CNPJ_2"})
         EXPECT_TRUE(ui::campoDeDocumento(nome)) << nome;
-    for (const char* nome : {"", "CODIGO_CLIENTE", "CPFX", "CGCS", "NOME", "CODIGO_BARRA"})
+    for (const char* nome : {"", "CODIGO_CLIENTE", "CPFX", "CGCS", "XCPF", "CP_F", "NOME", "CODIGO_BARRA"})
         EXPECT_FALSE(ui::campoDeDocumento(nome)) << nome;
 }
 
