@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,26 @@ protected:
     const Value& currentValue(int index) const {
         if (cur_ < 0 || index < 0 || static_cast<std::size_t>(index) >= ncols_)
             return kNullValue;
-        return data_[static_cast<std::size_t>(order_[static_cast<std::size_t>(cur_)]) * ncols_ +
-                     static_cast<std::size_t>(index)];
+        return rowCells(order_[static_cast<std::size_t>(cur_)])[index];
     }
 
-    // Every row held, slot-major, ncols_ values each; cells past the rows in use stay constructed, so
-    // fetching again reuses them (and their text buffers).
-    std::vector<Value> data_;
+    // A slot's ncols_ values, side by side.
+    Value* rowCells(std::uint32_t slot) const {
+        return blocks_[slot >> shift_].get() + static_cast<std::size_t>(slot & mask_) * ncols_;
+    }
+    // The width of the rows to come: blocks made for narrower rows are dropped.
+    void setColumns(std::size_t ncols);
+    // Blocks enough for slots [0, rows).
+    void ensureRows(std::size_t rows);
+
+    // Every row held, slot-major, in blocks of a power of two rows that never move: a large fetch
+    // makes each block once instead of copying every row whenever one buffer doubles. Cells past the
+    // rows in use stay constructed, so fetching again reuses them (and their text buffers).
+    std::vector<std::unique_ptr<Value[]>> blocks_;
+    std::size_t blockCells_ = 0;  // cells in each block
     std::size_t ncols_ = 0;
+    unsigned shift_ = 0;          // slot >> shift_: its block
+    std::uint32_t mask_ = 0;      // slot & mask_: its row in the block
     std::vector<std::uint32_t> order_;  // slots in navigation order
     int cur_ = -1;
 

@@ -260,7 +260,7 @@ void Query::buildFields(const Statement& st, bool sameStatement) {
         f.type_ = f.hint_ != FieldType::Unknown ? f.hint_ : col.type;
         f.inferType_ = f.type_ == FieldType::Unknown;
     }
-    ncols_ = fields_.size();
+    setColumns(fields_.size());
 }
 
 void Query::fetchRows(Statement& st) {
@@ -269,16 +269,15 @@ void Query::fetchRows(Statement& st) {
     for (std::size_t c = 0; c < ncols_; ++c)
         want[c] = fields_[c]->type_;
     while (st.next()) {
-        const std::size_t base = static_cast<std::size_t>(slots_) * ncols_;
-        if (base + ncols_ > data_.size())
-            growCells(base + ncols_);
+        ensureRows(static_cast<std::size_t>(slots_) + 1);
+        Value* const row = rowCells(slots_);
         // Most rows come in the fields' types already; the others are converted here.
-        if (st.readRowAs(&data_[base], want.data())) {
+        if (st.readRowAs(row, want.data())) {
             ++slots_;
             continue;
         }
         for (std::size_t c = 0; c < ncols_; ++c) {
-            Value& v = data_[base + c];
+            Value& v = row[c];
             if (v.isNull())
                 continue;
             FieldType t = v.type();
@@ -307,11 +306,26 @@ void Query::fetchRows(Statement& st) {
         order_[r] = r;
 }
 
-void Query::growCells(std::size_t cells) {
-    // Geometric, and constructed up to the capacity: the cells move once per doubling, not per row.
-    if (cells > data_.capacity())
-        data_.reserve(std::max(cells, 2 * data_.capacity()));
-    data_.resize(data_.capacity());
+void RowBuffer::setColumns(std::size_t ncols) {
+    ncols_ = ncols;
+    if (ncols == 0)
+        return;
+    // About 64K cells a block (2.5 MiB): few allocations, little made beyond the last row.
+    constexpr std::size_t kCells = std::size_t{1} << 16;
+    if (ncols > blockCells_) {
+        blocks_.clear();
+        blockCells_ = std::max(kCells, ncols);
+    }
+    shift_ = 0;
+    while ((std::size_t{2} << shift_) * ncols <= blockCells_)
+        ++shift_;
+    mask_ = (std::uint32_t{1} << shift_) - 1;
+}
+
+void RowBuffer::ensureRows(std::size_t rows) {
+    const std::size_t porBloco = std::size_t{1} << shift_;
+    while (blocks_.size() * porBloco < rows)
+        blocks_.push_back(std::make_unique<Value[]>(blockCells_));
 }
 
 void Query::clearRows() {

@@ -179,11 +179,7 @@ private:
     void scrollTo(int row);
     void resetBounds();
     std::uint32_t newSlot();
-    // Valid until a row is added.
-    Value* rowValues(std::uint32_t slot) const {
-        return const_cast<Value*>(data_.data()) + static_cast<std::size_t>(slot) * ncols_;
-    }
-    void growCells(std::size_t cells);
+    Value* rowValues(std::uint32_t slot) const { return rowCells(slot); }
     void clearRows();
     std::uint32_t currentSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     void setFieldValue(Field& f, const Value& v);
@@ -226,8 +222,8 @@ private:
     std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> fieldsByName_;
     std::vector<Field*> fields_;  // columns of the open result
 
-    // data_ (RowBuffer) holds every row ever held; one buffer keeps allocator churn (and page faults)
-    // low when large results are fetched again and again.
+    // The rows (RowBuffer) stay for every later open: allocator churn and page faults stay low when
+    // large results are fetched again and again.
     std::uint32_t slots_ = 0;
     bool bof_ = true, eof_ = true;
     std::vector<Value> editBackup_;   // the row as it was when edit began

@@ -28,21 +28,18 @@ void Query::checkBrowseMode() {
 }
 
 std::uint32_t Query::newSlot() {
-    const std::size_t base = static_cast<std::size_t>(slots_) * ncols_;
-    if (base + ncols_ > data_.size())
-        growCells(base + ncols_);
+    ensureRows(static_cast<std::size_t>(slots_) + 1);
     // A reused cell may hold a value of an earlier open.
+    Value* const row = rowCells(slots_);
     for (std::size_t c = 0; c < ncols_; ++c)
-        data_[base + c].setNull();
+        row[c].setNull();
     return slots_++;
 }
 
 void Query::reserveRows(std::size_t rows) {
     if (!active() || ncols_ == 0)
         return;
-    const std::size_t cells = (static_cast<std::size_t>(slots_) + rows) * ncols_;
-    if (cells > data_.size())
-        growCells(cells);
+    ensureRows(static_cast<std::size_t>(slots_) + rows);
     order_.reserve(order_.size() + rows);
     if (cachedUpdates_) {
         log_.reserve(log_.size() + rows);

@@ -180,3 +180,61 @@ TEST_F(QueryBasics, OpenOnAStatementWithoutRowsIsAnError) {
     q.clearSql();
     EXPECT_THROW(q.open(), db::DatabaseError);
 }
+
+// Rows are held in blocks of many rows: rows past the first blocks, a query reopened on wider and
+// narrower rows, and rows added across a block's end all read back whole.
+TEST_F(QueryBasics, ManyRowsAndOtherWidthsReadBackWhole) {
+    conn->execNative(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 40000) "
+        "INSERT INTO T (ID, NOME, VALOR) SELECT I, 'N' || I, I * 10 FROM N");
+    // Every column of T five times over: rows wider than a narrow block holds.
+    std::string larga = "SELECT ";
+    for (int k = 0; k < 5; ++k)
+        larga += std::string(k ? ", " : "") + "ID I" + std::to_string(k) + ", NOME N" + std::to_string(k) +
+                 ", VALOR V" + std::to_string(k) + ", DATA D" + std::to_string(k);
+    larga += " FROM T ORDER BY ID";
+    const struct {
+        const char* nome;
+        std::string sql;
+        const char* ultimaColuna;
+    } casos[] = {
+        {"four columns", "SELECT ID, NOME, VALOR, DATA FROM T ORDER BY ID", "ID"},
+        {"twenty columns", larga, "I4"},
+        {"one column", "SELECT ID FROM T ORDER BY ID", "ID"},
+        {"four columns again", "SELECT ID, NOME, VALOR, DATA FROM T ORDER BY ID", "ID"},
+    };
+    db::Query q;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        q.close();
+        q.setSql({c.sql});
+        q.open();
+        ASSERT_EQ(q.recordCount(), 40000);
+        const int id = q.field(c.ultimaColuna).index();
+        long long soma = 0;
+        for (int r = 0; r < q.recordCount(); ++r)
+            soma += q.valueAt(r, id).asInt();
+        EXPECT_EQ(soma, 40000LL * 40001 / 2);
+        q.last();
+        EXPECT_EQ(q.field(c.ultimaColuna).asInteger(), 40000);
+        if (q.fieldCount() > 1) {
+            EXPECT_EQ(q.fieldAt(1).asString(), "N40000");
+            EXPECT_EQ(q.fieldAt(2).asFloat(), 400000.0);
+        }
+    }
+    // Added rows across the end of a block keep their values, and the read rows theirs.
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    for (int i = 40001; i <= 60000; ++i) {
+        q.append();
+        q.field("ID").setAsInteger(i);
+        q.field("NOME").setAsString("A" + std::to_string(i));
+        q.post();
+    }
+    const int nome = q.field("NOME").index();
+    EXPECT_EQ(q.valueAt(0, nome).asString(), "N1");
+    EXPECT_EQ(q.valueAt(39999, nome).asString(), "N40000");
+    EXPECT_EQ(q.valueAt(40000, nome).asString(), "A40001");
+    EXPECT_EQ(q.valueAt(59999, nome).asString(), "A60000");
+    EXPECT_TRUE(q.valueAt(59999, q.field("VALOR").index()).isNull()) << "a reused cell keeps no old value";
+}
