@@ -338,7 +338,7 @@ void Query::clearRows() {
 const Value& Query::valueAt(int row, int fieldIndex) const {
     if (row < 0 || row >= recordCount() || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= ncols_)
         fail("Linha ou campo fora do dataset");
-    return rowValues(order_[static_cast<std::size_t>(row)])[fieldIndex];
+    return rowCells(order_[static_cast<std::size_t>(row)])[fieldIndex];
 }
 
 // ---- open and close
@@ -531,7 +531,7 @@ bool Query::locate(const std::string& fieldName, const Value& value) {
         key = Value();
     const int n = recordCount();
     for (int r = 0; r < n; ++r) {
-        if (!sameValue(rowValues(order_[static_cast<std::size_t>(r)])[f.index_], key))
+        if (!sameValue(rowCells(order_[static_cast<std::size_t>(r)])[f.index_], key))
             continue;
         if (beforeScroll)
             beforeScroll(*this);

@@ -179,7 +179,6 @@ private:
     void scrollTo(int row);
     void resetBounds();
     std::uint32_t newSlot();
-    Value* rowValues(std::uint32_t slot) const { return rowCells(slot); }
     void clearRows();
     std::uint32_t currentSlot() const { return order_[static_cast<std::size_t>(cur_)]; }
     void setFieldValue(Field& f, const Value& v);

@@ -65,13 +65,13 @@ void Query::applyUpdates() {
     for (const CacheEntry& e : log_) {
         switch (e.status) {
             case UpdateStatus::Inserted:
-                resolver.apply(UpdateKind::Insert, rowValues(e.slot), nullptr);
+                resolver.apply(UpdateKind::Insert, rowCells(e.slot), nullptr);
                 break;
             case UpdateStatus::Modified:
-                resolver.apply(UpdateKind::Modify, rowValues(e.slot), e.old.data());
+                resolver.apply(UpdateKind::Modify, rowCells(e.slot), e.old.data());
                 break;
             case UpdateStatus::Deleted:
-                resolver.apply(UpdateKind::Delete, rowValues(e.slot), e.old.data());
+                resolver.apply(UpdateKind::Delete, rowCells(e.slot), e.old.data());
                 break;
             case UpdateStatus::Unmodified:
                 break;
@@ -96,7 +96,7 @@ void Query::cancelUpdates() {
     const std::int64_t keep = cur_ >= 0 ? static_cast<std::int64_t>(currentSlot()) : -1;
     for (const CacheEntry& e : log_)
         if (!e.old.empty())
-            std::copy(e.old.begin(), e.old.end(), rowValues(e.slot));
+            std::copy(e.old.begin(), e.old.end(), rowCells(e.slot));
     // Undo row inserts and deletes newest first, so each deleted row finds the row that followed it.
     for (auto op = journal_.rbegin(); op != journal_.rend(); ++op) {
         if (op->inserted) {

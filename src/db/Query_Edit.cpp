@@ -106,7 +106,7 @@ void Query::edit() {
     checkCanModify();
     if (beforeEdit)
         beforeEdit(*this);
-    const Value* row = rowValues(currentSlot());
+    const Value* row = rowCells(currentSlot());
     editBackup_.assign(row, row + ncols_);
     state_ = DatasetState::Edit;
     modified_ = false;
@@ -140,9 +140,9 @@ void Query::doPost() {
     const bool inserting = state_ == DatasetState::Insert;
     if (!cachedUpdates_) {
         if (inserting)
-            writeThrough(UpdateKind::Insert, rowValues(slot), nullptr);
+            writeThrough(UpdateKind::Insert, rowCells(slot), nullptr);
         else
-            writeThrough(UpdateKind::Modify, rowValues(slot), editBackup_.data());
+            writeThrough(UpdateKind::Modify, rowCells(slot), editBackup_.data());
         return;
     }
     if (inserting) {
@@ -172,7 +172,7 @@ void Query::cancel() {
 
 void Query::doCancel() {
     if (state_ == DatasetState::Edit) {
-        std::copy(editBackup_.begin(), editBackup_.end(), rowValues(currentSlot()));
+        std::copy(editBackup_.begin(), editBackup_.end(), rowCells(currentSlot()));
         return;
     }
     if (state_ != DatasetState::Insert)
@@ -216,7 +216,7 @@ void Query::remove() {
 
 void Query::doDelete() {
     const std::uint32_t slot = currentSlot();
-    Value* row = rowValues(slot);
+    Value* row = rowCells(slot);
     // What is deleted is the row as posted, not a pending edit of it.
     if (state_ == DatasetState::Edit)
         std::copy(editBackup_.begin(), editBackup_.end(), row);
@@ -261,7 +261,7 @@ void Query::setFieldValue(Field& f, const Value& v) {
     Value nv = v.convertedTo(f.type_);
     if (const auto* s = std::get_if<std::string>(&nv.raw()); s && s->empty())
         nv = Value();
-    rowValues(currentSlot())[f.index_] = std::move(nv);
+    rowCells(currentSlot())[f.index_] = std::move(nv);
     modified_ = true;
     notifyRecord(&f);
     if (f.onChange)
@@ -282,7 +282,7 @@ Value Query::oldValue(int index) const {
         return Value();
     if (state_ == DatasetState::Edit)
         return editBackup_[static_cast<std::size_t>(index)];
-    return rowValues(slot)[index];
+    return rowCells(slot)[index];
 }
 
 }  // namespace db

@@ -138,7 +138,6 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
     sqlite3* db = core->db;
     auto found = sequences.find(name);
     Sequence* seq = found == sequences.end() ? nullptr : &found->second;
-    long long rowid, last, step;
     if (seq && seq->transaction == transactions && seq->changes == sqlite3_total_changes64(db) &&
         seq->undone == core->savepointsUndone && !sqlite3_get_autocommit(db)) {
         // Nobody else can write the row before this transaction ends, and this connection writes it
@@ -150,47 +149,25 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
         seq->owed = core->sequencesOwed = true;
         return next;
     }
-    {
-        if (!sequenceRead &&
-            sqlite3_prepare_v3(db,
-                               "SELECT ROWID, LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1",
-                               -1, SQLITE_PREPARE_PERSISTENT, &sequenceRead, nullptr) != SQLITE_OK)
-            throw unknownSequence(name);
-        sqlite3_bind_text(sequenceRead, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-        if (sqlite3_step(sequenceRead) != SQLITE_ROW) {
-            sqlite3_reset(sequenceRead);
-            throw unknownSequence(name);
-        }
-        rowid = sqlite3_column_int64(sequenceRead, 0);
-        last = sqlite3_column_int64(sequenceRead, 1);
-        step = sqlite3_column_int64(sequenceRead, 2);
+    if (!sequenceRead &&
+        sqlite3_prepare_v3(db, "SELECT ROWID, LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES WHERE NAME = ?1",
+                           -1, SQLITE_PREPARE_PERSISTENT, &sequenceRead, nullptr) != SQLITE_OK)
+        throw unknownSequence(name);
+    sqlite3_bind_text(sequenceRead, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (sqlite3_step(sequenceRead) != SQLITE_ROW) {
         sqlite3_reset(sequenceRead);
-        if (step == 0)
-            step = 1;
+        throw unknownSequence(name);
     }
+    const long long rowid = sqlite3_column_int64(sequenceRead, 0);
+    long long last = sqlite3_column_int64(sequenceRead, 1);
+    long long step = sqlite3_column_int64(sequenceRead, 2);
+    sqlite3_reset(sequenceRead);
+    if (step == 0)
+        step = 1;
     if (seq && seq->handedOut)
         last = step > 0 ? std::max(last, seq->high) : std::min(last, seq->high);
-    long long next = last + step;
-    if (!sequenceWrite) {
-        int rc = sqlite3_prepare_v3(db, "UPDATE SEQUENCE_VALUES SET LAST_VALUE = ?2 WHERE ROWID = ?1", -1,
-                                    SQLITE_PREPARE_PERSISTENT, &sequenceWrite, nullptr);
-        if (rc != SQLITE_OK)
-            core->fail(rc, SqlKind::Update);
-    }
-    sqlite3_bind_int64(sequenceWrite, 1, rowid);
-    sqlite3_bind_int64(sequenceWrite, 2, next);
-    int rc = sqlite3_step(sequenceWrite);
-    if (rc != SQLITE_DONE) {
-        SqliteFailure f = lastFailure(db, rc);
-        sqlite3_reset(sequenceWrite);
-        core->fail(f, SqlKind::Update);
-    }
-    sqlite3_reset(sequenceWrite);
-    if (seq && sqlite3_changes64(db) == 0) {
-        // The trusted row is gone (a rolled-back savepoint had made it): read it again.
-        seq->changes = -1;
-        return nextValue(std::string(name));
-    }
+    const long long next = last + step;
+    writeSequenceRow(rowid, next);
     if (!seq)
         seq = &sequences[name];
     seq->owed = false;
@@ -203,24 +180,34 @@ long long SqliteConnection::Impl::nextValue(const std::string& sequence) {
     return next;
 }
 
+bool SqliteConnection::Impl::writeSequenceRow(long long rowid, long long value) {
+    sqlite3* db = core->db;
+    if (!sequenceWrite) {
+        const int rc = sqlite3_prepare_v3(db, "UPDATE SEQUENCE_VALUES SET LAST_VALUE = ?2 WHERE ROWID = ?1", -1,
+                                          SQLITE_PREPARE_PERSISTENT, &sequenceWrite, nullptr);
+        if (rc != SQLITE_OK)
+            core->fail(rc, SqlKind::Update);
+    }
+    sqlite3_bind_int64(sequenceWrite, 1, rowid);
+    sqlite3_bind_int64(sequenceWrite, 2, value);
+    const int rc = sqlite3_step(sequenceWrite);
+    if (rc != SQLITE_DONE) {
+        SqliteFailure f = lastFailure(db, rc);
+        sqlite3_reset(sequenceWrite);
+        core->fail(f, SqlKind::Update);
+    }
+    sqlite3_reset(sequenceWrite);
+    return sqlite3_changes64(db) != 0;
+}
+
 void SqliteConnection::Impl::writeOwedSequences() {
     core->sequencesOwed = false;
-    sqlite3* db = core->db;
     for (auto& [name, seq] : sequences) {
         if (!seq.owed)
             continue;
         seq.owed = false;
-        sqlite3_bind_int64(sequenceWrite, 1, seq.rowid);
-        sqlite3_bind_int64(sequenceWrite, 2, seq.last);
-        const int rc = sqlite3_step(sequenceWrite);
-        if (rc != SQLITE_DONE) {
-            SqliteFailure f = lastFailure(db, rc);
-            sqlite3_reset(sequenceWrite);
-            core->fail(f, SqlKind::Update);
-        }
-        sqlite3_reset(sequenceWrite);
         // A row a rolled-back savepoint took away is read again by the next number.
-        seq.changes = sqlite3_changes64(db) == 0 ? -1 : sqlite3_total_changes64(db);
+        seq.changes = writeSequenceRow(seq.rowid, seq.last) ? sqlite3_total_changes64(core->db) : -1;
     }
 }
 

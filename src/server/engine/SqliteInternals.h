@@ -103,6 +103,7 @@ struct SqliteConnection::Impl final : OracleSession, RoutineCatalog {
     db::Value sessionSetting(const std::string& name) const override;
     long long nextValue(const std::string& sequence) override;
     void writeOwedSequences();
+    bool writeSequenceRow(long long rowid, long long value);  // false when the row is gone
     long long currentValue(const std::string& sequence) override;
     void raise(const db::DatabaseError& e) override { core->pending = std::make_exception_ptr(e); }
 
