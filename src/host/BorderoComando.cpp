@@ -189,7 +189,8 @@ private:
 };
 
 // What the grids show: their titles and display texts (a check box 1 or 0); in JSON their columns'
-// fields, a check box a flag. A value no printout takes (an infinity) stops the command.
+// fields, a check box a flag. The JSON is made with every table, so a value no printout takes (an
+// infinity) stops the command whichever form it prints.
 BorderoTabela daGrade(const BorderoPedido& p, const ui::TDBGrid& grade, const std::string& titulo) {
     BorderoTabela t{titulo, {}, {}, {}};
     grade.model()->fetchAll();  // every row, not only those the grid has fetched so far
@@ -204,8 +205,6 @@ BorderoTabela daGrade(const BorderoPedido& p, const ui::TDBGrid& grade, const st
     for (int r = 0; r < m->rowCount(); ++r) {
         std::vector<std::string> linha;
         for (int c : vistas) {
-            const std::string nome = m->columnField(c);
-            ExigeFinito(nome, q->valueAt(r, q->field(nome).index()));
             const QModelIndex i = m->index(r, c);
             const QVariant marca = m->data(i, Qt::CheckStateRole);
             linha.push_back(marca.isValid() ? (marca.toInt() == Qt::Checked ? "1" : "0")
@@ -229,8 +228,6 @@ BorderoTabela daLinha(const BorderoPedido& p, const db::Query& q, const std::str
     BorderoTabela t{titulo, {}, {{}}, {}};
     for (const char* c : campos) {
         const db::Field& f = q.field(c);
-        if (!q.isEmpty())
-            ExigeFinito(f.name(), f.value());
         t.colunas.push_back(f.name());
         t.linhas[0].push_back(q.isEmpty() ? std::string() : f.displayText());
     }
