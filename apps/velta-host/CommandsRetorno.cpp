@@ -44,8 +44,8 @@ std::string writeFile(const fs::path& path, const std::string& bytes) {
 // What the screen shows after processing: the return and the checks it confirmed (at most limit rows
 // when limit is positive); with json, the checks as a JSON document (money as texts when asked). The
 // summary is a sentence for people: on stderr for the command, on stdout in the tour's story.
-void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, std::ostream& resumo,
-                   int limit = 0, bool json = false, bool moneyAsText = false) {
+void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file,
+                   std::ostream& resumo, int limit = 0, bool json = false, bool moneyAsText = false) {
     TF_RetornoCustodiaChequeDetalhe& d = *form.F_RetornoCustodiaChequeDetalhe;
     resumo << "Retorno " << id << " importado de " << file << ": " << d.ItensConfirmados()
            << " cheque(s) confirmado(s)\n";

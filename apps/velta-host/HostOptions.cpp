@@ -145,8 +145,8 @@ long long number(const std::string& option, const std::string& text, long long m
 
 // Options of the session and of the host, whatever the command.
 bool sessionOption(const std::string& a) {
-    for (const char* k : {"--db", "--user", "--company", "--language", "--yes", "--help", "--json",
-                          "--json-money-as-text"})
+    for (const char* k :
+         {"--db", "--user", "--company", "--language", "--yes", "--help", "--json", "--json-money-as-text"})
         if (a == k)
             return true;
     return false;

@@ -407,8 +407,9 @@ std::string TextoMoedaJSON(double Valor) {
 void ExigeFinito(const std::string& Campo, const db::Value& Valor) {
     if (Valor.type() != db::FieldType::Number || std::isfinite(Valor.asDouble()))
         return;
-    throw EDadosJSON((Campo.empty() ? std::string("Um campo") : "O campo " + Campo) +
-                     " tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de dados.");
+    throw EDadosJSON(
+        (Campo.empty() ? std::string("Um campo") : "O campo " + Campo) +
+        " tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de dados.");
 }
 
 std::string ValorJSON(const QJsonValue& Valor) {

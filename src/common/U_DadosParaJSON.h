@@ -16,7 +16,7 @@
 namespace db {
 class Query;
 class Value;
-}
+}  // namespace db
 namespace ui {
 class DatasetModel;
 }

@@ -233,7 +233,8 @@ BorderoTabela daLinha(const BorderoPedido& p, const db::Query& q, const std::str
     }
     std::vector<std::string> linhas;
     if (!q.isEmpty()) {
-        TDeDadosParaJSON mapa = TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end()));
+        TDeDadosParaJSON mapa =
+            TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end()));
         mapa.MoedaComoTexto = p.moedaComoTexto;
         linhas.push_back(mapa.Texto(q));
     }
@@ -540,9 +541,9 @@ void totais(const BorderoPedido& p, BorderoResposta& r) {
         }
         juros.json = ArrayJSON(objetos);
         r.tabelas.push_back(std::move(juros));
-        r.tabelas.push_back(daLinha(p, m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS",
-                                                  "RECOMPRA", "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO",
-                                                  "VALOR_LIQUIDO"}));
+        r.tabelas.push_back(daLinha(p, m, "Totais",
+                                    {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS", "RECOMPRA",
+                                     "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO", "VALOR_LIQUIDO"}));
     });
 }
 

@@ -16,9 +16,9 @@
 #include "db/Database.h"
 #include "db/DisplayFormat.h"
 #include "db/Query.h"
-#include "ui/DatasetModel.h"
 #include "server/engine/SqliteConnection.h"
 #include "server/erp/Schema.h"
+#include "ui/DatasetModel.h"
 
 namespace {
 
@@ -120,8 +120,10 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
         // Clocks went from 00:00 to 01:00 that day: the stored midnight keeps its digits.
         {"DATE", Value(DateTime::fromDate(2018, 11, 4)), K::DataHora, R"("2018-11-04T00:00:00-03:00")"},
         // Before standard time (1914) the clock was the city's own, -03:06:28: the instant in UTC.
-        {"DATE", Value(DateTime::fromDateTime(1900, 1, 1, 12, 0, 0)), K::DataHora, R"("1900-01-01T15:06:28Z")"},
-        {"DATE", Value(DateTime::fromDateTime(1914, 1, 1, 12, 0, 0)), K::DataHora, R"("1914-01-01T12:00:00-03:00")"},
+        {"DATE", Value(DateTime::fromDateTime(1900, 1, 1, 12, 0, 0)), K::DataHora,
+         R"("1900-01-01T15:06:28Z")"},
+        {"DATE", Value(DateTime::fromDateTime(1914, 1, 1, 12, 0, 0)), K::DataHora,
+         R"("1914-01-01T12:00:00-03:00")"},
         {"DATE", Value(), K::DataHora, "null"},
     };
     for (const Caso& c : casos) {
@@ -167,9 +169,20 @@ TEST_F(DadosParaJSON, ValuesThatDoNotFitTheirKindNameFieldAndKey) {
 // Money prints the digits the screens show for it ("##,###,##0.00" without its grouping), whatever its
 // size: the same rounding on the amount's 15 significant digits, so a table and its JSON agree.
 TEST(MoedaJSON, TheDigitsTheScreensShow) {
-    const double valores[] = {0.1 + 0.2, 1.005,    -2.675,   1234.565,          0.004,
-                              -0.005,    17806.25, 870.4,    9999999999999.99,  1e13,
-                              12345678901234.56,   -98765432109876.5, 1e18, 123456789.125};
+    const double valores[] = {0.1 + 0.2,
+                              1.005,
+                              -2.675,
+                              1234.565,
+                              0.004,
+                              -0.005,
+                              17806.25,
+                              870.4,
+                              9999999999999.99,
+                              1e13,
+                              12345678901234.56,
+                              -98765432109876.5,
+                              1e18,
+                              123456789.125};
     for (double v : valores) {
         std::string tela = db::formatFloat("##,###,##0.00", v);
         std::string esperado;
@@ -187,7 +200,8 @@ TEST(MoedaJSON, TheDigitsTheScreensShow) {
 TEST_F(DadosParaJSON, AnInfinityIsRefusedByEveryKind) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::string mensagem =
-        "O campo V tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de dados.";
+        "O campo V tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de "
+        "dados.";
     for (double v : {inf, -inf}) {
         auto q = umValor("NUMBER", Value(v));
         ASSERT_EQ(q->field("V").type(), db::FieldType::Number);
@@ -391,8 +405,9 @@ TEST_F(DadosParaJSON, ACheckBoxColumnOfAGridIsAFlag) {
     conn->execNative("INSERT INTO G VALUES (1, 10.5), (2, 3), (3, NULL)");
     db::Query q;
     q.declareField("VALOR").setDisplayFormat("##,###,##0.00");
-    q.setSqlText("SELECT DECODE(ID, 2, 1, 3, NULL, 0) SELECAO, DECODE(ID, 2, 1, 3, NULL, 0) MARCA, G.* FROM G "
-                 "ORDER BY ID");
+    q.setSqlText(
+        "SELECT DECODE(ID, 2, 1, 3, NULL, 0) SELECAO, DECODE(ID, 2, 1, 3, NULL, 0) MARCA, G.* FROM G "
+        "ORDER BY ID");
     q.open();
     ui::DatasetModel modelo;
     ui::DatasetModel::Column selecao{"SELECAO"};
@@ -404,7 +419,8 @@ TEST_F(DadosParaJSON, ACheckBoxColumnOfAGridIsAFlag) {
               "[{\"SELECAO\":false,\"MARCA\":0,\"VALOR\":10.50},\n"
               "{\"SELECAO\":true,\"MARCA\":1,\"VALOR\":3.00},\n"
               "{\"SELECAO\":null,\"MARCA\":null,\"VALOR\":null}]");
-    EXPECT_EQ(TDeDadosParaJSON::DaGrade(modelo, {2, 0}, kFuso).TextoLinha(q, 1), R"({"ID":2,"SELECAO":true})");
+    EXPECT_EQ(TDeDadosParaJSON::DaGrade(modelo, {2, 0}, kFuso).TextoLinha(q, 1),
+              R"({"ID":2,"SELECAO":true})");
 }
 
 // Money as JSON text, for tools that read numbers as doubles: written with its two places, read back
