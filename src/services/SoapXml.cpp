@@ -18,7 +18,7 @@ void writeValue(QXmlStreamWriter& w, Kind kind, const QVariant& value, const QSt
     if (!value.isValid())
         writeNil(w, ns, name);
     else
-        w.writeTextElement(ns, name, toXmlText(kind, value));
+        w.writeTextElement(ns, name, toXmlText(kind, value, name));
 }
 
 void writeItems(QXmlStreamWriter& w, const ArrayType& type, const ArrayItems& items, const QString& ns,

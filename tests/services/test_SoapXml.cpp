@@ -330,6 +330,24 @@ TEST(SoapXml, BadAnswersRaiseInPortuguese) {
     EXPECT_EQ(fromXml("<R xmlns:i='http://www.w3.org/2001/XMLSchema-instance' i:nil='true'/>", retorno), nullptr);
 }
 
+TEST(SoapXml, DecimalsAreWrittenAndReadAsTheSchemasDecimals) {
+    Record r(type("TesteAmostra", "Amostra2"));
+    r.set("valor", 1e21);
+    EXPECT_NE(toXml(r).indexOf("<n1:valor>1000000000000000000000</n1:valor>"), -1) << toXml(r).toStdString();
+    for (const char* text : {"1e5", "NaN", "INF", "-inf", "1,50"}) {
+        SCOPED_TRACE(text);
+        const QByteArray xml = QByteArray("<a:Amostra xmlns:a='urn:teste:amostra'><a:valor>") + text +
+                               "</a:valor></a:Amostra>";
+        try {
+            fromXml(xml, type("TesteAmostra", "Amostra2"));
+            ADD_FAILURE() << "sem erro";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("não é um número decimal"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("valor"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SoapXml, ArrayResultsOfOperations) {
     // execute answers with the fields alone, under the return element.
     const ArrayType& resposta = arrayType("WS_PamCard", "responseTO");
