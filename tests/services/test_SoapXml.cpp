@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <functional>
 
+#include "services/ServiceSettings.h"
 #include "services/SoapXml.h"
 
 using namespace services;
+using servicetest::ProviderSettings;
 
 namespace {
 
@@ -200,7 +202,8 @@ TEST(SoapXml, ArraysWithTheirItemNamesAndNamespaces) {
     vazia.items("Itens");
     EXPECT_EQ(outline(toXml(vazia)), (QStringList{sgt + "PaginacaoOfint", "  " + sgt + "Itens"}));
 
-    const QString pam = QString("{") + baseUri(Base::PamCard) + "}";
+    const ProviderSettings settings;
+    const QString pam = QString("{") + servicetest::kPamCard + "}";
     Record pedido(type("WS_PamCard", "requestTO"));
     pedido.set("context", "frete");
     for (const char* k : {"a", "b"}) {
@@ -214,6 +217,7 @@ TEST(SoapXml, ArraysWithTheirItemNamesAndNamespaces) {
 }
 
 TEST(SoapXml, WhatIsWrittenReadsBackTheSame) {
+    const ProviderSettings settings;
     const struct {
         const char* name;
         std::function<std::unique_ptr<Record>()> build;
