@@ -35,14 +35,13 @@ bool isDecimal(QStringView text) {
     return digits > 0 && i == text.size();
 }
 
-// A decimal's text: a binary floating-point number in plain notation, its shortest exact digits.
+// A decimal's text: a double in plain notation, with the fewest digits that read back as the same double.
 QString decimalText(const QVariant& value, const QString& element) {
     QString text;
     const int type = value.typeId();
     if (type == QMetaType::Double || type == QMetaType::Float) {
-        const double d = value.toDouble();
-        if (qIsFinite(d))
-            text = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        // NaN and the infinities come out as letters, which the check below refuses.
+        text = QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     } else {
         text = value.toString().trimmed();
     }
