@@ -2,8 +2,8 @@
 // the operations whose arguments or result are not given, and which records carry their elements
 // from the contracts and which wait for them. The registry applies the table as each unit registers
 // and reports what disagrees with it (a result with no type not listed here, a record listed as given
-// without elements, a listed namespace that is declared, a row naming nothing). Nothing listed here
-// is invented in the units: it stays out until the description is taken up.
+// without elements, a listed namespace that is declared). Nothing listed here is invented in the
+// units: it stays out until the description is taken up.
 #pragma once
 
 #include <cstdint>

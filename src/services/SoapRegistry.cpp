@@ -1,7 +1,5 @@
 #include "services/SoapRegistry.h"
 
-#include <iterator>
-
 #include "host/LibrarySettings.h"
 
 namespace services {
@@ -253,27 +251,22 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
 
 void Registry::applyPending(const QString& unit, const std::vector<std::pair<RecordType*, RecordType*>>& classes,
                             std::size_t firstInterface) {
-    pendingRowUsed_.resize(std::size(kPending));
     auto rows = [&](About about, auto&& matches, auto&& apply) {
-        for (std::size_t i = 0; i < std::size(kPending); ++i)
-            if (kPending[i].about == about && matches(text(kPending[i].name))) {
-                pendingRowUsed_[i] = true;
-                apply(kPending[i]);
-            }
+        for (const PendingDef& row : kPending)
+            if (row.about == about && matches(text(row.name)))
+                apply(row);
     };
 
-    const PendingDef* unitRow = nullptr;
-    rows(About::Unit, [&](const QString& name) { return name == unit; }, [&](const PendingDef& row) { unitRow = &row; });
-    int count = 0;
+    bool listedUnit = false;
+    rows(About::Unit, [&](const QString& name) { return name == unit; }, [&](const PendingDef&) { listedUnit = true; });
     for (auto [type, element] : classes) {
-        count += element ? 2 : 1;
         const QString where = key(unit, type->name);
         bool listed = false;
         rows(About::Record, [&](const QString& name) { return name == type->name; }, [&](const PendingDef& row) {
             listed = true;
             type->pending = row.pending;
         });
-        if (unitRow && !listed)
+        if (listedUnit && !listed)
             problems_ << where + QStringLiteral(": registro fora da tabela de pendências");
         const bool empty = type->ownProperties.empty();
         if (empty != bool(type->pending & PendingFields))
@@ -286,8 +279,6 @@ void Registry::applyPending(const QString& unit, const std::vector<std::pair<Rec
         if (element)
             element->pending = type->pending;
     }
-    if (unitRow && count > unitRow->classes)
-        problems_ << unit + QStringLiteral(": %1 registros, mais que os %2 dos contratos").arg(count).arg(unitRow->classes);
 
     for (std::size_t i = firstInterface; i < interfaces_.size(); ++i) {
         Interface& itf = interfaces_[i];
@@ -326,13 +317,7 @@ void Registry::checkOperation(const Interface& itf, Operation& op) {
         problems_ << where + QStringLiteral(": namespace do resultado em desacordo com a tabela de pendências");
 }
 
-QStringList Registry::problems() const {
-    QStringList all = problems_;
-    for (std::size_t i = 0; i < std::size(kPending); ++i)
-        if (i >= pendingRowUsed_.size() || !pendingRowUsed_[i])
-            all << QStringLiteral("tabela de pendências: %1 não corresponde a nada registrado").arg(kPending[i].name);
-    return all;
-}
+
 
 std::vector<const Interface*> Registry::interfaces() const {
     std::vector<const Interface*> all;

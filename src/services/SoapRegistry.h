@@ -134,9 +134,9 @@ public:
     std::vector<const RecordType*> records(const QString& unit) const;
     // The first registered record of that XML type whose namespace can be had now.
     const RecordType* recordByXml(const QString& ns, const QString& xmlName) const;
-    // Type names the tables refer to that their unit does not declare, duplicates, declarations that
-    // disagree with the table of what the contracts leave pending, and rows of it naming nothing.
-    QStringList problems() const;
+    // Type names the tables refer to that their unit does not declare, duplicates, and declarations
+    // that disagree with the table of what the contracts leave pending.
+    QStringList problems() const { return problems_; }
 
 private:
     Registry() = default;
@@ -155,7 +155,6 @@ private:
     QHash<QString, ArrayType*> arrayByName_;
     QHash<QString, const Interface*> interfaceByName_;
     QStringList problems_;
-    std::vector<bool> pendingRowUsed_;
 };
 
 }  // namespace services

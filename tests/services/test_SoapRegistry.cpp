@@ -596,6 +596,36 @@ TEST(SoapRegistry, UnitsDeclareNoMoreRecordClassesThanTheContractsCount) {
                 counted = row.classes;
         EXPECT_EQ(counted, c.counted);
     }
+    for (const PendingDef& row : kPending) {
+        if (row.about == About::Unit) {
+            EXPECT_LE(int(reg().records(row.name).size()), row.classes) << row.name;
+        }
+    }
+}
+
+TEST(SoapRegistry, EveryRowOfWhatIsPendingNamesSomethingRegistered) {
+    // A misspelt row would leave what it lists unaccounted for, or account for nothing.
+    for (const PendingDef& row : kPending) {
+        SCOPED_TRACE(row.name);
+        const QString name = row.name;
+        switch (row.about) {
+            case About::Unit: EXPECT_TRUE(reg().units().contains(name)); break;
+            case About::Record: {
+                bool declared = false;
+                for (const QString& unit : reg().units())
+                    declared = declared || reg().record(unit, name);
+                EXPECT_TRUE(declared);
+                break;
+            }
+            case About::Operations: {
+                const Interface* itf = reg().interface(name.section('.', 0, 0));
+                ASSERT_TRUE(itf);
+                const QString op = name.section('.', 1);
+                EXPECT_TRUE(op == "*" || itf->operation(op));
+                break;
+            }
+        }
+    }
 }
 
 TEST(SoapRegistry, DataContractPairsHaveTheirGlobalElementClass) {
@@ -673,8 +703,10 @@ TEST(SoapRegistry, ProviderNamespacesAreSettingsWithNoDefault) {
     const std::pair<const char*, const char*> values[] = {
         {nullptr, "não está configurado: defina "},
         {"", "não está configurado: defina "},
-        {"tempuri ravex", "não é um endereço válido"},
+        {"http://exemplo.test/ravex 2", "não é um endereço válido"},
         {"sem-esquema", "não é um endereço válido"},
+        {"1urn:x", "não é um endereço válido"},
+        {"ur_n:x", "não é um endereço válido"},
         {":sem-esquema", "não é um endereço válido"},
         {"urn:", "não é um endereço válido"},
         {"urn:x\ty", "não é um endereço válido"},
