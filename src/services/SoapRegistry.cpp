@@ -257,17 +257,10 @@ void Registry::applyPending(const QString& unit, const std::vector<std::pair<Rec
                 apply(row);
     };
 
-    bool listedUnit = false;
-    rows(About::Unit, [&](const QString& name) { return name == unit; }, [&](const PendingDef&) { listedUnit = true; });
     for (auto [type, element] : classes) {
         const QString where = key(unit, type->name);
-        bool listed = false;
-        rows(About::Record, [&](const QString& name) { return name == type->name; }, [&](const PendingDef& row) {
-            listed = true;
-            type->pending = row.pending;
-        });
-        if (listedUnit && !listed)
-            problems_ << where + QStringLiteral(": registro fora da tabela de pendências");
+        rows(About::Record, [&](const QString& name) { return name == type->name; },
+             [&](const PendingDef& row) { type->pending = row.pending; });
         const bool empty = type->ownProperties.empty();
         if (empty != bool(type->pending & PendingFields))
             problems_ << where + (empty ? QStringLiteral(": registro sem elementos que a tabela não dá como pendentes")

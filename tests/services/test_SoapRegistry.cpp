@@ -27,6 +27,7 @@ constexpr PropertyDef kCampo[] = {{"x", Kind::String}};
 constexpr RecordDef kIncoerentes[] = {
     {"SemCampos", "SemCampos", kIncoerenteNs, {}},
     {"SemNamespace", "SemNamespace", {Base::Pending}, kCampo},
+    {"Pedido3", "Pedido", kIncoerenteNs, kCampo},  // listed as waiting for both
 };
 constexpr OperationDef kIncoerenteContrato[] = {{"SemResultado"}};
 constexpr OperationDef kIncoerenteRpc[] = {{"SemTipo", {}, Kind::Array}, {"Procedimento"}};
@@ -411,6 +412,8 @@ TEST(SoapRegistry, DeclarationsThatDisagreeWithWhatIsPendingAreReported) {
     EXPECT_EQ(problems, (QStringList{
                             "ITesteIncoerente.SemResultado: resultado sem tipo fora da tabela de pendências",
                             "ITesteIncoerenteRpc.SemTipo: resultado sem tipo fora da tabela de pendências",
+                            "TesteIncoerente.Pedido3: namespace declarado que a tabela dá como pendente",
+                            "TesteIncoerente.Pedido3: registro com elementos que a tabela dá como pendentes",
                             "TesteIncoerente.SemCampos: registro sem elementos que a tabela não dá como pendentes",
                             "TesteIncoerente.SemNamespace: namespace pendente fora da tabela",
                         }));
@@ -603,8 +606,21 @@ TEST(SoapRegistry, UnitsDeclareNoMoreRecordClassesThanTheContractsCount) {
     }
 }
 
-TEST(SoapRegistry, EveryRowOfWhatIsPendingNamesSomethingRegistered) {
-    // A misspelt row would leave what it lists unaccounted for, or account for nothing.
+TEST(SoapRegistry, WhatIsPendingAndTheRegistryNameTheSameThings) {
+    // A misspelt row would leave what it lists unaccounted for, or account for nothing; and every
+    // record class of a listed unit is listed, given or waiting, so the table is the one place to look.
+    for (const PendingDef& row : kPending) {
+        if (row.about != About::Unit)
+            continue;
+        for (const RecordType* type : reg().records(row.name)) {
+            if (type->base)
+                continue;  // a global element's class goes with its complex type
+            bool listed = false;
+            for (const PendingDef& r : kPending)
+                listed = listed || (r.about == About::Record && type->name == r.name);
+            EXPECT_TRUE(listed) << row.name << "." << type->name.toStdString();
+        }
+    }
     for (const PendingDef& row : kPending) {
         SCOPED_TRACE(row.name);
         const QString name = row.name;
