@@ -167,9 +167,10 @@ std::string providerNamespace(Provider provider) {
                                 " no arquivo de configuração da biblioteca (" + settingsFilePath().string() +
                                 ") ou a variável de ambiente " + key->env + ".");
         if (!absoluteUri(uri))
-            throw SettingsError(std::string("O namespace configurado em ") + key->file + " (ou " + key->env +
-                                ") para o serviço " + p.service +
-                                " não é um endereço válido: use um URI como http://... ou urn:..., sem espaços.");
+            throw SettingsError(
+                std::string("O namespace configurado em ") + key->file + " (ou " + key->env +
+                ") para o serviço " + p.service +
+                " não é um endereço válido: use um URI como http://... ou urn:..., sem espaços.");
         return uri;
     }
     throw SettingsError("Serviço desconhecido");

@@ -21,9 +21,9 @@ public:
 // VELTA_PASSWORD               password         PASSWORD
 // VELTA_ROLE                   role             role enabled after the library connects by itself
 // VELTA_ROLE_PASSWORD          role_password    its password
-// VELTA_WS_RAVEX_NAMESPACE     ws_ravex_namespace      namespace URI of the trip and delivery tracking service
-// VELTA_WS_PAMCARD_NAMESPACE   ws_pamcard_namespace    of the transactional (key-value) service
-// VELTA_WS_SAFETRACE_NAMESPACE ws_safetrace_namespace  of the traceability service
+// VELTA_WS_RAVEX_NAMESPACE     ws_ravex_namespace      namespace URI: trip and delivery tracking
+// VELTA_WS_PAMCARD_NAMESPACE   ws_pamcard_namespace    the transactional (key-value) service
+// VELTA_WS_SAFETRACE_NAMESPACE ws_safetrace_namespace  the traceability service
 struct LibrarySettings {
     std::string serverName, userName, password;
     std::string role, rolePassword;

@@ -72,7 +72,9 @@ QVariant fromXmlText(Kind kind, const QString& raw, const QString& element) {
             ok = text == u"true" || text == u"1" || text == u"false" || text == u"0";
             v = text == u"true" || text == u"1";
             break;
-        case Kind::Decimal: v = decimalText(text, element); break;
+        case Kind::Decimal:
+            v = decimalText(text, element);
+            break;
         case Kind::DateTime: {
             const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
             ok = dt.isValid();
@@ -100,7 +102,8 @@ QString toXmlText(Kind kind, const QVariant& value, const QString& element) {
     switch (kind) {
         case Kind::Boolean: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         case Kind::DateTime: return value.toDateTime().toString(Qt::ISODateWithMs);
-        case Kind::Decimal: return decimalText(value, element);
+        case Kind::Decimal:
+            return decimalText(value, element);
         default: return value.toString();
     }
 }

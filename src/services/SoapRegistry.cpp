@@ -21,10 +21,6 @@ QString xsdName(Kind kind) {
     }
 }
 
-bool isScalar(Kind kind) {
-    return kind != Kind::Record && kind != Kind::Array && kind != Kind::None;
-}
-
 QString text(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
 }
@@ -41,20 +37,28 @@ QString provider(host::Provider which) {
 
 QString Namespace::uri(const QString& owner) const {
     switch (base) {
-        case Base::Literal: return path;
+        case Base::Literal:
+            return path;
         // Fixed by the toolkits, not by the providers: the placeholder namespace of a service that
         // declares none, and the data-contract serializer's standard base.
-        case Base::Service: return QStringLiteral("http://tempuri.org/") + path;
-        case Base::DataContract: return QStringLiteral("http://schemas.datacontract.org/") + path;
-        case Base::Ravex: return provider(host::Provider::Ravex) + path;
-        case Base::PamCard: return provider(host::Provider::PamCard) + path;
-        case Base::SafeTrace: return provider(host::Provider::SafeTrace) + path;
-        case Base::Pending: break;
+        case Base::Service:
+            return QStringLiteral("http://tempuri.org/") + path;
+        case Base::DataContract:
+            return QStringLiteral("http://schemas.datacontract.org/") + path;
+        case Base::Ravex:
+            return provider(host::Provider::Ravex) + path;
+        case Base::PamCard:
+            return provider(host::Provider::PamCard) + path;
+        case Base::SafeTrace:
+            return provider(host::Provider::SafeTrace) + path;
+        case Base::Pending:
+            break;
     }
-    throw ContractError(QStringLiteral("O namespace de %1 não está definido: ele vem da descrição publicada pelo "
-                                       "fornecedor do serviço, que ainda não foi incorporada.")
-                            .arg(owner)
-                            .toStdString());
+    throw ContractError(
+        QStringLiteral("O namespace de %1 não está definido: ele vem da descrição publicada pelo "
+                       "fornecedor do serviço, que ainda não foi incorporada.")
+            .arg(owner)
+            .toStdString());
 }
 
 std::optional<QString> Namespace::known() const {
@@ -248,69 +252,6 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
     }
     applyPending(unit, classes, firstInterface);
 }
-
-void Registry::applyPending(const QString& unit, const std::vector<std::pair<RecordType*, RecordType*>>& classes,
-                            std::size_t firstInterface) {
-    auto rows = [&](About about, auto&& matches, auto&& apply) {
-        for (const PendingDef& row : kPending)
-            if (row.about == about && matches(text(row.name)))
-                apply(row);
-    };
-
-    for (auto [type, element] : classes) {
-        const QString where = key(unit, type->name);
-        rows(About::Record, [&](const QString& name) { return name == type->name; },
-             [&](const PendingDef& row) { type->pending = row.pending; });
-        const bool empty = type->ownProperties.empty();
-        if (empty != bool(type->pending & PendingFields))
-            problems_ << where + (empty ? QStringLiteral(": registro sem elementos que a tabela não dá como pendentes")
-                                        : QStringLiteral(": registro com elementos que a tabela dá como pendentes"));
-        const bool nsPending = type->nsDef.base == Base::Pending;
-        if (nsPending != bool(type->pending & PendingNs))
-            problems_ << where + (nsPending ? QStringLiteral(": namespace pendente fora da tabela")
-                                            : QStringLiteral(": namespace declarado que a tabela dá como pendente"));
-        if (element)
-            element->pending = type->pending;
-    }
-
-    for (std::size_t i = firstInterface; i < interfaces_.size(); ++i) {
-        Interface& itf = interfaces_[i];
-        for (Operation& op : itf.operations) {
-            bool wildcard = false;
-            rows(About::Operations,
-                 [&](const QString& name) {
-                     wildcard = name == itf.name + QStringLiteral(".*");
-                     return wildcard || name == itf.name + u'.' + op.name;
-                 },
-                 [&](const PendingDef& row) {
-                     unsigned pending = row.pending;
-                     if (wildcard && !op.arguments.empty())
-                         pending &= ~PendingArguments;
-                     if (wildcard && (op.returnRecord || op.returnArray || isScalar(op.returns)))
-                         pending &= ~PendingResult;
-                     op.pending |= pending;
-                 });
-            checkOperation(itf, op);
-        }
-    }
-}
-
-void Registry::checkOperation(const Interface& itf, Operation& op) {
-    const QString where = itf.name + u'.' + op.name;
-    const bool typed = op.returnRecord || op.returnArray || isScalar(op.returns);
-    if (!typed && op.returns != Kind::None && op.returnType.isEmpty() && !(op.pending & PendingResult))
-        problems_ << where + QStringLiteral(": resultado sem tipo fora da tabela de pendências");
-    if (typed && (op.pending & PendingResult))
-        problems_ << where + QStringLiteral(": resultado registrado que a tabela dá como pendente");
-    if (!op.arguments.empty() && (op.pending & PendingArguments))
-        problems_ << where + QStringLiteral(": argumentos registrados que a tabela dá como pendentes");
-    if (op.arguments.empty() && (op.pending & PendingLaterArguments))
-        problems_ << where + QStringLiteral(": sem os primeiros argumentos, que a tabela dá como registrados");
-    if ((op.resultNsDef.base == Base::Pending) != bool(op.pending & PendingResultNs))
-        problems_ << where + QStringLiteral(": namespace do resultado em desacordo com a tabela de pendências");
-}
-
-
 
 std::vector<const Interface*> Registry::interfaces() const {
     std::vector<const Interface*> all;

@@ -98,10 +98,15 @@ struct Operation {
     const RecordType* returnRecord = nullptr;
     const ArrayType* returnArray = nullptr;
     QString returnName{};
-    Namespace resultNsDef{};  // data contracts
+    Namespace resultNsDef{};   // data contracts
     unsigned pending = Given;  // PendingArguments, PendingLaterArguments, PendingResult, PendingResultNs
 
     QString resultNs() const { return resultNsDef.uri(name); }
+    // A scalar, or a record or array whose type is registered.
+    bool typedResult() const {
+        return returnRecord || returnArray ||
+               (returns != Kind::Record && returns != Kind::Array && returns != Kind::None);
+    }
 };
 
 struct Interface {

@@ -340,8 +340,8 @@ TEST(SoapXml, DecimalsAreWrittenAndReadAsTheSchemasDecimals) {
     EXPECT_NE(toXml(r).indexOf("<n1:valor>1000000000000000000000</n1:valor>"), -1) << toXml(r).toStdString();
     for (const char* text : {"1e5", "NaN", "INF", "-inf", "1,50"}) {
         SCOPED_TRACE(text);
-        const QByteArray xml = QByteArray("<a:Amostra xmlns:a='urn:teste:amostra'><a:valor>") + text +
-                               "</a:valor></a:Amostra>";
+        const QByteArray xml =
+            QByteArray("<a:Amostra xmlns:a='urn:teste:amostra'><a:valor>") + text + "</a:valor></a:Amostra>";
         try {
             fromXml(xml, type("TesteAmostra", "Amostra2"));
             ADD_FAILURE() << "sem erro";
