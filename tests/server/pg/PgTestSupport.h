@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "server/erp/RoutinesRole.h"
 #include "server/erp/postgres/ServerSchema.h"
 
 namespace pg_test {
@@ -164,16 +166,50 @@ private:
 };
 
 // The Oracle statement as the server takes it, standing in for the driver's translation in these tests:
-// a package routine S.PKG.R is S.PKG__R, and an anonymous block that calls one procedure is a CALL.
-// FROM DUAL stays (orafce has DUAL).
+// a package routine S.PKG.R is S.PKG__R (with "()" when Oracle calls it without arguments), an anonymous
+// block that calls one procedure is a CALL, and SET ROLE calls VELTA.SET_ROLE. FROM DUAL stays (orafce
+// has DUAL). Text in quotes is left as it is.
 inline std::string toServer(const std::string& oracleSql) {
+    if (auto role = server::parseSetRole(oracleSql)) {
+        if (role->role.empty())
+            return "CALL VELTA.SET_ROLE(NULL, NULL)";
+        return "CALL VELTA.SET_ROLE(" + quoteLiteral(role->role) + ", " +
+               (role->identified ? quoteLiteral(role->password) : std::string("NULL")) + ")";
+    }
+    static const std::regex threePart(R"(^([A-Za-z_]\w*)\.([A-Za-z_]\w*)\.([A-Za-z_]\w*))");
+    std::string sql;
+    for (std::size_t i = 0; i < oracleSql.size();) {
+        const char c = oracleSql[i];
+        if (c == '\'') {
+            const std::size_t close = oracleSql.find('\'', i + 1);
+            const std::size_t end = close == std::string::npos ? oracleSql.size() : close + 1;
+            sql += oracleSql.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        std::smatch m;
+        const bool wordStart = std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+        const bool afterWord = i > 0 && (std::isalnum(static_cast<unsigned char>(oracleSql[i - 1])) ||
+                                         oracleSql[i - 1] == '_' || oracleSql[i - 1] == '.');
+        const std::string rest = oracleSql.substr(i);
+        if (wordStart && !afterWord && std::regex_search(rest, m, threePart)) {
+            sql += m[1].str() + "." + m[2].str() + "__" + m[3].str();
+            i += m.length(0);
+            std::size_t next = i;
+            while (next < oracleSql.size() && std::isspace(static_cast<unsigned char>(oracleSql[next])))
+                ++next;
+            if (next >= oracleSql.size() || oracleSql[next] != '(')
+                sql += "()";
+            continue;
+        }
+        sql += c;
+        ++i;
+    }
     static const std::regex block(R"(^\s*BEGIN\s+([\w.]+)\s*(\((.*)\))?\s*;\s*END\s*;?\s*$)",
                                   std::regex::icase);
-    static const std::regex threePart(R"(\b([A-Za-z_]\w*)\.([A-Za-z_]\w*)\.([A-Za-z_]\w*)\b)");
-    std::string sql = std::regex_replace(oracleSql, threePart, "$1.$2__$3");
     std::smatch m;
     if (std::regex_match(sql, m, block))
-        sql = "CALL " + m[1].str() + "(" + m[3].str() + ")";
+        sql = "CALL " + m[1].str() + "(" + (m[2].matched ? m[3].str() : std::string()) + ")";
     return sql;
 }
 
