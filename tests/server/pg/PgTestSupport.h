@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "server/erp/RoutinesRole.h"
+#include "server/erp/postgres/ServerInconsistencias.h"
 #include "server/erp/postgres/ServerSchema.h"
 
 namespace pg_test {

@@ -564,4 +564,48 @@ TEST(RoutineCases, OneStoredHashServesBothEngines) {
     EXPECT_EQ(s.scalar("SELECT VELTA.SESSION_ROLE()").value_or("NULL"), "NULL");
 }
 
+// The reasons a refused posting hands over in its error are kept on the client and written as the
+// embedded engine's GRAVA_INCONSISTENCIA writes its own; a refusal for another cause clears them.
+TEST(RoutineCases, TheReasonsOfARefusedPostingAreWrittenAsTheEmbeddedEngineWritesThem) {
+    VELTA_REQUIRE_PG();
+    const std::string recusada = gera("2, 1, 13, 5, NULL, 7, NULL, " + dia("15/12/2026") + ", 100");
+    const char* const gravadas =
+        "SELECT ID_INCONSISTENCIA, CODIGO_EMPRESA, TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS'), CHAVE, ESPECIE, DOCUMENTO, "
+        "DESCRICAO_ERRO, USUARIO FROM VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY ID_INCONSISTENCIA";
+    Embedded embedded;
+    ASSERT_EQ(embedded.run(recusada).text, kCtb);
+    embedded.run("BEGIN VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    const std::string esperado = embedded.run(gravadas).text;
+    ASSERT_NE(esperado.find("LIBERAÇÃO DE CRÉDITO|Borderô 2|A conta contábil de crédito não foi informada.|VELTA"),
+              std::string::npos)
+        << esperado;
+
+    Server server(*embedded.conn);
+    server::InconsistenciasDaSessao sessao;
+    auto falha = [&](const std::string& sql) {
+        try {
+            server.db.session().exec(pg_test::toServer(sql));
+        } catch (const pg_test::Error& e) {
+            sessao.erroDoServidor(e.detail);
+            return e.message;
+        }
+        return std::string();
+    };
+    EXPECT_EQ("ERRO " + falha(recusada), kCtb);
+    EXPECT_EQ(sessao.pendentes().size(), 2u);
+    // Another server error's detail is not a list of reasons.
+    falha("INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA) VALUES (9, 99)");
+    EXPECT_EQ(sessao.pendentes().size(), 2u);
+    falha(gera("2, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 0"));
+    EXPECT_TRUE(sessao.pendentes().empty());
+
+    falha(recusada);
+    Embedded escrita;  // a connection the reasons are written on
+    sessao.grava(*escrita.conn);
+    EXPECT_EQ(escrita.run(gravadas).text, esperado);
+    EXPECT_EQ(sessao.pendentes().size(), 2u);
+    sessao.zera();
+    EXPECT_TRUE(sessao.pendentes().empty());
+}
+
 }  // namespace

@@ -1,11 +1,5 @@
 #include "server/erp/postgres/ServerSchema.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <cstdio>
 
 #include "db/Value.h"
@@ -58,35 +52,6 @@ void createServerSchema(const std::function<void(const std::string&)>& execPg) {
 const std::string& serverSessionSql() {
     static const std::string sql = "CALL VELTA.INICIA_SESSAO()";
     return sql;
-}
-
-std::optional<std::vector<Inconsistencia>> inconsistenciasDoDetalhe(const std::string& detail) {
-    const std::string prefix = kDetalheInconsistencias;
-    if (detail.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray(detail.data() + prefix.size(), static_cast<qsizetype>(detail.size() - prefix.size())), &erro);
-    if (erro.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
-    std::vector<Inconsistencia> list;
-    for (const QJsonValue& item : doc.array()) {
-        const QJsonObject o = item.toObject();
-        Inconsistencia i;
-        i.codigoEmpresa = o.value("codigoEmpresa").toInt();
-        const QDateTime quando = QDateTime::fromString(o.value("data").toString(), Qt::ISODate);
-        if (quando.isValid()) {
-            const QDate d = quando.date();
-            const QTime t = quando.time();
-            i.data = db::DateTime::fromDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()).days;
-        }
-        i.chave = static_cast<std::int64_t>(o.value("chave").toDouble());
-        i.especie = o.value("especie").toString().toStdString();
-        i.documento = o.value("documento").toString().toStdString();
-        i.descricao = o.value("descricao").toString().toStdString();
-        list.push_back(std::move(i));
-    }
-    return list;
 }
 
 }  // namespace server

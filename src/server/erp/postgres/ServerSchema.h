@@ -3,11 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
-
-#include "server/erp/Routines.h"
 
 namespace server {
 
@@ -21,10 +17,5 @@ std::string serverSchemaSql();
 // Runs at the start of every session (after its search_path is set): clears the VELTA.VELTA_SESSION
 // rows an earlier holder of this server process, or a session that ended without cleaning up, left.
 const std::string& serverSessionSql();
-
-// The pending reasons of a refused accounting posting, carried by the server's error in its DETAIL
-// ("VELTA_INCONSISTENCIAS:" and a JSON array; dates as ISO timestamps). nullopt for any other detail.
-inline constexpr const char* kDetalheInconsistencias = "VELTA_INCONSISTENCIAS:";
-std::optional<std::vector<Inconsistencia>> inconsistenciasDoDetalhe(const std::string& detail);
 
 }  // namespace server

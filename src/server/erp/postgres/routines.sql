@@ -501,7 +501,7 @@ $$;
 -- PKG_INCONSISTENCIA_CONTABIL keeps the reasons of a refused posting in the session, and they must outlive
 -- the rollback of the refused action, which nothing on the server does: the routine that finds them
 -- hands them over in its error's DETAIL ('VELTA_INCONSISTENCIAS:' and a JSON array) and the client's
--- connection keeps and writes them (ZERA_INCONSISTENCIA, GRAVA_INCONSISTENCIA).
+-- connection keeps and writes them (ZERA_INCONSISTENCIA, GRAVA_INCONSISTENCIA: ServerInconsistencias.h).
 
 -- ===================================================================== VELTA_FIN: titles and borderos
 -- Business days of anticipation from P_DATA_INICIO (null: the due date) to P_DATA_VENCIMENTO, plus the
