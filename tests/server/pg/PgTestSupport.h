@@ -28,9 +28,9 @@ inline bool available() {
     return v && std::string(v) == "1";
 }
 
-#define VELTA_REQUIRE_PG()                                                                            \
-    do {                                                                                              \
-        if (!pg_test::available())                                                                    \
+#define VELTA_REQUIRE_PG()                                                                               \
+    do {                                                                                                 \
+        if (!pg_test::available())                                                                       \
             GTEST_SKIP() << "no PostgreSQL server (VELTA_TEST_PG=1 and libpq's PG* variables name one)"; \
     } while (0)
 
@@ -64,7 +64,8 @@ public:
             conn_ = nullptr;
             throw std::runtime_error("não foi possível conectar ao PostgreSQL: " + why);
         }
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~Session() {
         if (conn_)
@@ -78,7 +79,8 @@ public:
         PGresult* r = PQexec(conn_, sql.c_str());
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            Error e(field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY), field(r, PG_DIAG_MESSAGE_DETAIL));
+            Error e(field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY),
+                    field(r, PG_DIAG_MESSAGE_DETAIL));
             if (e.sqlstate.empty())
                 e = Error("", PQerrorMessage(conn_), "");
             PQclear(r);
@@ -90,7 +92,8 @@ public:
         for (int i = 0; i < PQntuples(r); ++i) {
             std::vector<std::optional<std::string>> row;
             for (int c = 0; c < PQnfields(r); ++c)
-                row.push_back(PQgetisnull(r, i, c) ? std::nullopt : std::optional<std::string>(PQgetvalue(r, i, c)));
+                row.push_back(PQgetisnull(r, i, c) ? std::nullopt
+                                                   : std::optional<std::string>(PQgetvalue(r, i, c)));
             rows.values.push_back(std::move(row));
         }
         PQclear(r);

@@ -96,13 +96,15 @@ std::vector<std::string> rawTexts() {
                                     "UNION ALL SELECT sql FROM sqlite_temp_master WHERE type = 'table'");
          st.step();) {
         const std::string sql = st.text(0);
-        for (auto it = std::sregex_iterator(sql.begin(), sql.end(), named); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(sql.begin(), sql.end(), named); it != std::sregex_iterator();
+             ++it)
             constraints.insert((*it)[1]);
     }
     EXPECT_GT(constraints.size(), 100u);
     for (const std::string& c : constraints) {
         texts.push_back("ORA-00001: unique constraint (VELTA_FIN." + c + ") violated");
-        texts.push_back("ORA-02291: integrity constraint (VELTA_FIN." + c + ") violated - parent key not found");
+        texts.push_back("ORA-02291: integrity constraint (VELTA_FIN." + c +
+                        ") violated - parent key not found");
         texts.push_back("ORA-02292: integrity constraint (" + c + ") violated - child record found");
         texts.push_back("ORA-02290: check constraint (\"VELTA_FIN\".\"" + c + "\") violated");
         texts.push_back("ORA-12899: value too large (CHECK constraint failed: " + c + ")");

@@ -25,59 +25,87 @@ const char* const kFixture[] = {
     "INSERT INTO VELTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('VELTA', 1)",
     "INSERT INTO VELTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('VELTA', 2)",
     "INSERT INTO VELTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OUTRO', 3)",
-    "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('VELTA', 1, 0, NULL)",
-    "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('OUTRO', 0, 1, 1)",
-    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, CODIGO_CONTA_PAI) "
+    "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('VELTA', 1, 0, "
+    "NULL)",
+    "INSERT INTO VELTA.PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('OUTRO', 0, 1, "
+    "1)",
+    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+    "CODIGO_CONTA_PAI) "
     "VALUES (100, 1, '1.1', 'DISPONIVEL', NULL)",
-    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, CODIGO_CONTA_PAI) "
+    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+    "CODIGO_CONTA_PAI) "
     "VALUES (101, 1, '1.1.01', 'BANCOS', 100)",
-    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, CODIGO_CONTA_PAI) "
+    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+    "CODIGO_CONTA_PAI) "
     "VALUES (102, 1, '1.1.02', 'CAIXA', 100)",
-    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, CODIGO_CONTA_PAI) "
+    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+    "CODIGO_CONTA_PAI) "
     "VALUES (200, 3, '2.1', 'FORNECEDORES', NULL)",
-    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, CODIGO_CONTA_PAI) "
+    "INSERT INTO VELTA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, DESCRICAO, "
+    "CODIGO_CONTA_PAI) "
     "VALUES (300, 1, '3.1', 'RECEITAS FINANCEIRAS', NULL)",
     "INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO UM')",
-    "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 1, 100, 'CENTRO')",
-    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME, "
+    "INSERT INTO VELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 1, "
+    "100, 'CENTRO')",
+    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+    "NOME, "
     "CODIGO_EMPRESA, ATIVA, CODIGO_CONTA_CONTABIL) VALUES (10, 1, 12345, 'CONTA MOVIMENTO', 1, 'S', 101)",
-    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME, "
+    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+    "NOME, "
     "CODIGO_EMPRESA, ATIVA, CODIGO_CONTA_CONTABIL) VALUES (11, 1, 22222, 'CONTA ENCERRADA', 1, 'N', 101)",
-    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME, "
+    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+    "NOME, "
     "CODIGO_EMPRESA, ATIVA, CODIGO_CONTA_CONTABIL) VALUES (12, 1, 33333, 'CONTA DA OUTRA', 3, 'S', NULL)",
-    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME, "
+    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+    "NOME, "
     "CODIGO_EMPRESA, ATIVA, CODIGO_CONTA_CONTABIL) VALUES (13, 1, 44444, 'CONTA SEM CONTABIL', 1, 'S', NULL)",
-    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME, "
+    "INSERT INTO VELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMERO_CONTA, "
+    "NOME, "
     "CODIGO_EMPRESA, ATIVA, CODIGO_CONTA_CONTABIL) VALUES (14, 1, 55555, 'CONTA DA FILIAL', 2, 'S', 101)",
-    "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, GERAR_MOVIMENTO_BANCARIO) "
+    "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+    "GERAR_MOVIMENTO_BANCARIO) "
     "VALUES (5, 'LIBERACAO DE CREDITO', 0)",
-    "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, GERAR_MOVIMENTO_BANCARIO) "
+    "INSERT INTO VELTA_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+    "GERAR_MOVIMENTO_BANCARIO) "
     "VALUES (6, 'TARIFA AUTOMATICA', 1)",
     "INSERT INTO VELTA_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (7, 'ADMINISTRATIVO')",
-    "INSERT INTO VELTA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA) VALUES (7, 'MERCEARIA BOA VISTA LTDA', 'J')",
+    "INSERT INTO VELTA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, TIPO_PESSOA) VALUES (7, 'MERCEARIA BOA "
+    "VISTA LTDA', 'J')",
     // A title with partial settlements (one with a discount, one in the afternoon), one settled in full in
     // the evening, one whose settlements end a cent over its value.
-    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (1, 'NF-1', 1, 1, 7, 'DM', "
+    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+    "CODIGO_EMPRESA_LOCAL, "
+    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (1, 'NF-1', 1, "
+    "1, 7, 'DM', "
     "TO_DATE('01/11/2026', 'DD/MM/YYYY'), TO_DATE('01/01/2027', 'DD/MM/YYYY'), 1000, NULL)",
-    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (2, 'NF-2', 1, 1, 7, 'DM', "
+    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+    "CODIGO_EMPRESA_LOCAL, "
+    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (2, 'NF-2', 1, "
+    "1, 7, 'DM', "
     "TO_DATE('01/11/2026', 'DD/MM/YYYY'), TO_DATE('01/01/2027', 'DD/MM/YYYY'), 500, "
     "TO_DATE('10/12/2026 18:00:00', 'DD/MM/YYYY HH24:MI:SS'))",
-    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (3, 'NF-3', 1, 1, 7, 'DM', "
+    "INSERT INTO VELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA, "
+    "CODIGO_EMPRESA_LOCAL, "
+    "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (3, 'NF-3', 1, "
+    "1, 7, 'DM', "
     "TO_DATE('01/11/2026', 'DD/MM/YYYY'), TO_DATE('01/01/2027', 'DD/MM/YYYY'), 100.10, NULL)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (1, 1, TO_DATE('05/12/2026', 'DD/MM/YYYY'), 400, NULL)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (2, 1, TO_DATE('20/12/2026 15:00:00', 'DD/MM/YYYY HH24:MI:SS'), 150, 10)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (3, 2, TO_DATE('10/12/2026', 'DD/MM/YYYY'), 500, NULL)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (4, 3, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 33.37, NULL)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (5, 3, TO_DATE('02/12/2026', 'DD/MM/YYYY'), 33.37, NULL)",
-    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, VALOR_DESCONTO) "
+    "INSERT INTO VELTA_FIN.BAIXA_TITULO_RECEBER (SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR, "
+    "VALOR_DESCONTO) "
     "VALUES (6, 3, TO_DATE('03/12/2026', 'DD/MM/YYYY'), 33.37, NULL)",
     "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA) VALUES (1, 1)",
     "INSERT INTO VELTA_FIN.BORDERO (SEQUENCIAL_BORDERO, CODIGO_EMPRESA) VALUES (2, 1)",
@@ -98,11 +126,12 @@ std::string dia(const std::string& ddmmyyyy) {
 std::string antecipacao(int empresa, const char* due, const char* start, const char* floatDays) {
     return "SELECT VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO(" + std::to_string(empresa) + ", " +
            (std::string(due) == "NULL" ? std::string("NULL") : dia(due)) + ", " +
-           (std::string(start) == "NULL" ? std::string("NULL") : dia(start)) + ", " + floatDays + ") FROM DUAL";
+           (std::string(start) == "NULL" ? std::string("NULL") : dia(start)) + ", " + floatDays +
+           ") FROM DUAL";
 }
 std::string aberto(const char* titulo, const char* quando) {
-    return std::string("SELECT VELTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(") + titulo +
-           ", TO_DATE('" + quando + "', 'DD/MM/YYYY HH24:MI:SS')) FROM DUAL";
+    return std::string("SELECT VELTA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(") + titulo + ", TO_DATE('" +
+           quando + "', 'DD/MM/YYYY HH24:MI:SS')) FROM DUAL";
 }
 std::string mensagem(const char* raw) {
     return "SELECT VELTA.PKG_ERRO.MENSAGEM_ERRO(" + pg_test::quoteLiteral(raw) + ") MENSAGEM FROM DUAL";
@@ -119,8 +148,8 @@ const char* const kLancamentos =
     "FROM VELTA_FIS.LANCAMENTO_CONTABIL L WHERE L.SEQUENCIAL_MOVIMENTO_BANCARIO = ";
 
 const char* const kCtb =
-    "ERRO ORA-20050: CTB_ONLINE - Não foi possível contabilizar o movimento bancário do borderô 2. Verifique as "
-    "inconsistências da contabilização.";
+    "ERRO ORA-20050: CTB_ONLINE - Não foi possível contabilizar o movimento bancário do borderô 2. "
+    "Verifique as inconsistências da contabilização.";
 
 struct Case {
     const char* what;
@@ -135,10 +164,12 @@ const std::vector<Case>& cases() {
         // ---------------------------------------------------------- company and permissions
         {"no company before one is set", {"SELECT VELTA.PKG_VELTA.GET_EMPRESA EMPRESA FROM DUAL"}, "NULL"},
         {"the company set is the session's",
-         {"BEGIN VELTA.PKG_VELTA.SET_EMPRESA(2); END;", "SELECT VELTA.PKG_VELTA.GET_EMPRESA EMPRESA FROM DUAL"},
+         {"BEGIN VELTA.PKG_VELTA.SET_EMPRESA(2); END;",
+          "SELECT VELTA.PKG_VELTA.GET_EMPRESA EMPRESA FROM DUAL"},
          "2"},
         {"a company code is a whole number",
-         {"BEGIN VELTA.PKG_VELTA.SET_EMPRESA(1.6); END;", "SELECT VELTA.PKG_VELTA.Get_Empresa EMPRESA FROM dual"},
+         {"BEGIN VELTA.PKG_VELTA.SET_EMPRESA(1.6); END;",
+          "SELECT VELTA.PKG_VELTA.Get_Empresa EMPRESA FROM dual"},
          "2"},
         {"null clears it",
          {"BEGIN VELTA.PKG_VELTA.SET_EMPRESA(NULL); END;", "SELECT VELTA.PKG_VELTA.GET_EMPRESA FROM DUAL"},
@@ -152,7 +183,8 @@ const std::vector<Case>& cases() {
           "NO_UPDATE, NVL(velta.pkg_velta.get_NO_DELETE,0) NO_DELETE from DUAL"},
          "1|0|0"},
         {"a restriction left empty is null",
-         {"SELECT VELTA.PKG_VELTA.GET_NO_INSERT, VELTA.PKG_VELTA.GET_NO_DELETE FROM DUAL"}, "1|NULL"},
+         {"SELECT VELTA.PKG_VELTA.GET_NO_INSERT, VELTA.PKG_VELTA.GET_NO_DELETE FROM DUAL"},
+         "1|NULL"},
         {"companies the user may work with: listed ones only, existing ones only",
          {"SELECT VELTA.PERMISSAO_EMPRESA(1), VELTA.PERMISSAO_EMPRESA(2), VELTA.PERMISSAO_EMPRESA(3), "
           "VELTA.PERMISSAO_EMPRESA(9), VELTA.PERMISSAO_EMPRESA(NULL) FROM DUAL"},
@@ -181,51 +213,63 @@ const std::vector<Case>& cases() {
          "Registro já cadastrado! Já existe um registro de Borderô com o mesmo SEQUENCIAL_BORDERO."},
         {"a unique key of two columns",
          {mensagem("ORA-00001: unique constraint (VELTA_FIN.UK_AGENCIA_CODIGO) violated")},
-         "Registro já cadastrado! Já existe um registro de Agência com o mesmo CODIGO_BANCO, CODIGO_AGENCIA."},
+         "Registro já cadastrado! Já existe um registro de Agência com o mesmo CODIGO_BANCO, "
+         "CODIGO_AGENCIA."},
         {"a missing value names the field",
          {mensagem("ORA-01400: cannot insert NULL into (\"VELTA_FIN\".\"BORDERO\".\"CODIGO_EMPRESA\")")},
          "O campo CODIGO_EMPRESA de Borderô é de preenchimento obrigatório."},
         {"a parent that does not exist",
-         {mensagem("ORA-02291: integrity constraint (VELTA_FIN.FK_BORDERO_CARTEIRA) violated - parent key not found")},
+         {mensagem("ORA-02291: integrity constraint (VELTA_FIN.FK_BORDERO_CARTEIRA) violated - parent key "
+                   "not found")},
          "O valor informado em CODIGO_CARTEIRA de Borderô não está cadastrado em Carteira."},
         {"a parent that others depend on",
-         {mensagem("ORA-02292: integrity constraint (VELTA_FIN.FK_TITULO_RECEBER_BORDERO) violated - child record "
-                   "found")},
-         "O registro de Borderô não pode ser excluído, pois existem registros de Título a Receber que dependem dele."},
+         {mensagem(
+             "ORA-02292: integrity constraint (VELTA_FIN.FK_TITULO_RECEBER_BORDERO) violated - child record "
+             "found")},
+         "O registro de Borderô não pode ser excluído, pois existem registros de Título a Receber que "
+         "dependem dele."},
         {"a text too long, with the sizes",
-         {mensagem("ORA-12899: value too large for column \"VELTA_FIN\".\"CLIENTE\".\"RAZAO_SOCIAL\" (actual: 61, "
-                   "maximum: 60)")},
-         "O valor informado no campo RAZAO_SOCIAL de Cliente é maior que o permitido: no máximo 60 caracteres "
-         "(informados: 61)."},
+         {mensagem(
+             "ORA-12899: value too large for column \"VELTA_FIN\".\"CLIENTE\".\"RAZAO_SOCIAL\" (actual: 61, "
+             "maximum: 60)")},
+         "O valor informado no campo RAZAO_SOCIAL de Cliente é maior que o permitido: no máximo 60 "
+         "caracteres (informados: 61)."},
         {"a text too long, the width from the schema",
          {mensagem("ORA-12899: value too large for column \"VELTA_FIN\".\"BORDERO\".\"JUSTIFICATIVA\"")},
-         "O valor informado no campo JUSTIFICATIVA de Borderô é maior que o permitido: no máximo 200 caracteres."},
+         "O valor informado no campo JUSTIFICATIVA de Borderô é maior que o permitido: no máximo 200 "
+         "caracteres."},
         {"a text too long, as the embedded engine names its width rule",
          {mensagem("ORA-12899: value too large (CHECK constraint failed: LEN_CONTA_CORRENTE_NOME)")},
-         "O valor informado no campo NOME de Conta Corrente é maior que o permitido: no máximo 40 caracteres."},
+         "O valor informado no campo NOME de Conta Corrente é maior que o permitido: no máximo 40 "
+         "caracteres."},
         {"a number too large names the field",
          {mensagem("ORA-01438: value larger than specified precision allowed for this column "
                    "\"VELTA_FIN\".\"BORDERO\".\"VALOR_BRUTO\"")},
          "O valor informado em VALOR_BRUTO de Borderô passa do tamanho permitido."},
         {"a check quotes its rule",
          {mensagem("ORA-02290: check constraint (VELTA_FIN.CK_CONTA_CORRENTE_ATIVA) violated")},
-         "O valor informado em Conta Corrente não é permitido (regra CK_CONTA_CORRENTE_ATIVA: ATIVA IN ('S', 'N'))."},
+         "O valor informado em Conta Corrente não é permitido (regra CK_CONTA_CORRENTE_ATIVA: ATIVA IN ('S', "
+         "'N'))."},
         {"a routine's own text, without the lines after it",
          {mensagem("ORA-20104: O crédito do borderô 1 já foi liberado.\nORA-06512: at line 1")},
          "O crédito do borderô 1 já foi liberado."},
-        {"a lock held by another session", {mensagem("ORA-00054: resource busy and acquire with NOWAIT specified")},
+        {"a lock held by another session",
+         {mensagem("ORA-00054: resource busy and acquire with NOWAIT specified")},
          "O registro está sendo alterado por outro usuário. Tente novamente em instantes."},
         {"a full disk on the embedded database",
          {mensagem("ORA-00600: internal error code, arguments: [sqlite 13], [database or disk is full]")},
-         "Não há espaço em disco para gravar no banco de dados. Nada foi gravado; libere espaço e tente novamente."},
+         "Não há espaço em disco para gravar no banco de dados. Nada foi gravado; libere espaço e tente "
+         "novamente."},
         {"an unknown code comes back as it is", {mensagem("ORA-99999: algo")}, "ORA-99999: algo"},
         {"a text without a code comes back as it is", {mensagem("Falha qualquer")}, "Falha qualquer"},
         {"no text, no sentence", {"SELECT VELTA.PKG_ERRO.MENSAGEM_ERRO(NULL) FROM DUAL"}, "NULL"},
 
         // ---------------------------------------------------------- accounts
         {"sub-accounts of an account",
-         {"SELECT VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(100), VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(101), "
-          "VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(999), VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(NULL) FROM DUAL"},
+         {"SELECT VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(100), "
+          "VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(101), "
+          "VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(999), VELTA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(NULL) "
+          "FROM DUAL"},
          "2|0|0|0"},
         {"the release's lookup offers last-level accounts",
          {"SELECT codigo_conta_contabil FROM velta_fis.conta_contabil WHERE codigo_empresa = 1 "
@@ -267,59 +311,93 @@ const std::vector<Case>& cases() {
         {"the same dates for a company without it", {antecipacao(3, "26/01/2027", "22/01/2027", "0")}, "2"},
         {"no due date, no answer", {antecipacao(1, "NULL", "14/12/2026", "0")}, "NULL"},
         {"the time of day is ignored",
-         {"SELECT VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO(1, TO_DATE('18/12/2026 18:00', 'DD/MM/YYYY HH24:MI'), "
+         {"SELECT VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO(1, TO_DATE('18/12/2026 18:00', 'DD/MM/YYYY "
+          "HH24:MI'), "
           "TO_DATE('14/12/2026 21:36', 'DD/MM/YYYY HH24:MI'), 0) FROM DUAL"},
          "4"},
 
         // ---------------------------------------------------------- the bordero's bank movement
-        {"a movement of nothing", {gera("1, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 0")},
-         "ERRO ORA-20101: O valor do movimento bancário deve ser maior que zero.", std::vector<std::string>{}},
-        {"a movement without value", {gera("1, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", NULL")},
-         "ERRO ORA-20101: O valor do movimento bancário deve ser maior que zero.", std::vector<std::string>{}},
-        {"a movement without date", {gera("1, 1, 10, 5, 300, 7, NULL, NULL, 100")},
-         "ERRO ORA-20102: A data do movimento bancário deve ser informada.", std::vector<std::string>{}},
-        {"a bordero that does not exist", {gera("99, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         "ERRO ORA-20103: O borderô 99 não está cadastrado.", std::vector<std::string>{}},
-        {"an account that does not exist", {gera("1, 1, 99, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         "ERRO ORA-20105: A conta corrente 99 não está cadastrada.", std::vector<std::string>{}},
-        {"a closed account", {gera("1, 1, 11, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         "ERRO ORA-20106: A conta corrente 22222 - CONTA ENCERRADA está inativa.", std::vector<std::string>{}},
-        {"an account of another company", {gera("1, 1, 12, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
+        {"a movement of nothing",
+         {gera("1, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 0")},
+         "ERRO ORA-20101: O valor do movimento bancário deve ser maior que zero.",
+         std::vector<std::string>{}},
+        {"a movement without value",
+         {gera("1, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", NULL")},
+         "ERRO ORA-20101: O valor do movimento bancário deve ser maior que zero.",
+         std::vector<std::string>{}},
+        {"a movement without date",
+         {gera("1, 1, 10, 5, 300, 7, NULL, NULL, 100")},
+         "ERRO ORA-20102: A data do movimento bancário deve ser informada.",
+         std::vector<std::string>{}},
+        {"a bordero that does not exist",
+         {gera("99, 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         "ERRO ORA-20103: O borderô 99 não está cadastrado.",
+         std::vector<std::string>{}},
+        {"an account that does not exist",
+         {gera("1, 1, 99, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         "ERRO ORA-20105: A conta corrente 99 não está cadastrada.",
+         std::vector<std::string>{}},
+        {"a closed account",
+         {gera("1, 1, 11, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         "ERRO ORA-20106: A conta corrente 22222 - CONTA ENCERRADA está inativa.",
+         std::vector<std::string>{}},
+        {"an account of another company",
+         {gera("1, 1, 12, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
          "ERRO ORA-20107: A conta corrente 33333 - CONTA DA OUTRA não pertence à empresa 1.",
          std::vector<std::string>{}},
         {"the company given rules over the bordero's",
          {gera("1, 2, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
          "ERRO ORA-20107: A conta corrente 12345 - CONTA MOVIMENTO não pertence à empresa 2.",
          std::vector<std::string>{}},
-        {"a history that does not exist", {gera("1, 1, 10, 99, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         "ERRO ORA-20108: O histórico bancário 99 não está cadastrado.", std::vector<std::string>{}},
+        {"a history that does not exist",
+         {gera("1, 1, 10, 99, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         "ERRO ORA-20108: O histórico bancário 99 não está cadastrado.",
+         std::vector<std::string>{}},
         {"a history that makes movements by itself",
          {gera("1, 1, 10, 6, 300, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         "ERRO ORA-20109: O histórico bancário 6 gera movimento bancário e não pode ser usado na liberação de "
-         "crédito.",
+         "ERRO ORA-20109: O histórico bancário 6 gera movimento bancário e não pode ser usado na liberação "
+         "de crédito.",
          std::vector<std::string>{}},
-        {"accounts missing on both sides", {gera("2, 1, 13, 5, NULL, 7, NULL, " + dia("15/12/2026") + ", 100")}, kCtb,
-         std::vector<std::string>{"A conta corrente 44444 - CONTA SEM CONTABIL não possui conta contábil associada.",
-                                  "A conta contábil de crédito não foi informada."}},
-        {"a credit account with sub-accounts", {gera("2, 1, 10, 5, 100, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         kCtb, std::vector<std::string>{"A conta contábil de crédito 1.1 - DISPONIVEL não é do último nível: possui 2 "
-                                        "subcontas."}},
-        {"a credit account that does not exist", {gera("2, 1, 10, 5, 999, 7, NULL, " + dia("15/12/2026") + ", 100")},
-         kCtb, std::vector<std::string>{"A conta contábil de crédito (código 999) não está cadastrada."}},
-        {"a credit account of another company", {gera("2, 1, 10, 5, 200, 7, NULL, " + dia("15/12/2026") + ", 100")},
+        {"accounts missing on both sides",
+         {gera("2, 1, 13, 5, NULL, 7, NULL, " + dia("15/12/2026") + ", 100")},
          kCtb,
-         std::vector<std::string>{"A conta contábil de crédito 2.1 - FORNECEDORES pertence à empresa 3, que não é a "
-                                  "empresa 1 nem a sua matriz."}},
+         std::vector<std::string>{
+             "A conta corrente 44444 - CONTA SEM CONTABIL não possui conta contábil associada.",
+             "A conta contábil de crédito não foi informada."}},
+        {"a credit account with sub-accounts",
+         {gera("2, 1, 10, 5, 100, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         kCtb,
+         std::vector<std::string>{
+             "A conta contábil de crédito 1.1 - DISPONIVEL não é do último nível: possui 2 "
+             "subcontas."}},
+        {"a credit account that does not exist",
+         {gera("2, 1, 10, 5, 999, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         kCtb,
+         std::vector<std::string>{"A conta contábil de crédito (código 999) não está cadastrada."}},
+        {"a credit account of another company",
+         {gera("2, 1, 10, 5, 200, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         kCtb,
+         std::vector<std::string>{
+             "A conta contábil de crédito 2.1 - FORNECEDORES pertence à empresa 3, que não é a "
+             "empresa 1 nem a sua matriz."}},
         {"nothing was written by the refusals",
-         {"SELECT COUNT(*) FROM VELTA_FIN.MOVIMENTO_BANCARIO", }, "0"},
+         {
+             "SELECT COUNT(*) FROM VELTA_FIN.MOVIMENTO_BANCARIO",
+         },
+         "0"},
         {"a branch posts on its head office's accounts",
-         {gera("3, 2, 14, 5, 102, 7, NULL, " + dia("15/12/2026") + ", 100")}, "", std::vector<std::string>{}},
-        {"the branch's movement", {kMovimento + std::string("3")},
+         {gera("3, 2, 14, 5, 102, 7, NULL, " + dia("15/12/2026") + ", 100")},
+         "",
+         std::vector<std::string>{}},
+        {"the branch's movement",
+         {kMovimento + std::string("3")},
          "1|2|14|15/12/2026 00:00:00|5|LIBERAÇÃO DE CRÉDITO DO BORDERÔ 3|C|100|A|102|7|VELTA"},
         {"the release: money in cents, the day without its time",
-         {gera("1, 1, 10, 5, 300, 7, NULL, TO_DATE('15/12/2026 14:30', 'DD/MM/YYYY HH24:MI'), 950.456")}, "",
+         {gera("1, 1, 10, 5, 300, 7, NULL, TO_DATE('15/12/2026 14:30', 'DD/MM/YYYY HH24:MI'), 950.456")},
+         "",
          std::vector<std::string>{}},
-        {"its movement", {kMovimento + std::string("1")},
+        {"its movement",
+         {kMovimento + std::string("1")},
          "2|1|10|15/12/2026 00:00:00|5|LIBERAÇÃO DE CRÉDITO DO BORDERÔ 1|C|950.46|A|300|7|VELTA"},
         {"its posting: the account's debit, the given credit with the cost object",
          {kLancamentos + std::string("2 ORDER BY L.ID_LANCAMENTO_CONTABIL")},
@@ -331,16 +409,25 @@ const std::vector<Case>& cases() {
          "ERRO ORA-20104: O crédito do borderô 1 já foi liberado no movimento bancário 2.",
          std::vector<std::string>{}},
         {"no company: the bordero's; cost object 0: none",
-         {gera("4, NULL, 10, 5, 300, 0, NULL, " + dia("17/12/2026") + ", 12.5"), kMovimento + std::string("4")},
+         {gera("4, NULL, 10, 5, 300, 0, NULL, " + dia("17/12/2026") + ", 12.5"),
+          kMovimento + std::string("4")},
          "3|1|10|17/12/2026 00:00:00|5|LIBERAÇÃO DE CRÉDITO DO BORDERÔ 4|C|12.5|A|300|NULL|VELTA"},
 
         // ---------------------------------------------------------- roles
-        {"the role with its password", {"SET ROLE APP_FIN IDENTIFIED BY \"" + std::string(kSenha) + "\""}, ""},
-        {"the role with a wrong password", {"SET ROLE APP_FIN IDENTIFIED BY \"pa:ss wo'rd!\""},
+        {"the role with its password",
+         {"SET ROLE APP_FIN IDENTIFIED BY \"" + std::string(kSenha) + "\""},
+         ""},
+        {"the role with a wrong password",
+         {"SET ROLE APP_FIN IDENTIFIED BY \"pa:ss wo'rd!\""},
          "ERRO ORA-01979: missing or invalid password for role"},
-        {"the role without its password", {"SET ROLE APP_FIN"}, "ERRO ORA-01979: missing or invalid password for role"},
-        {"a role that does not exist", {"SET ROLE NINGUEM IDENTIFIED BY \"x\""}, "ERRO ORA-01919: role does not exist"},
-        {"a quoted name keeps its case", {"SET ROLE \"app_fin\" IDENTIFIED BY \"" + std::string(kSenha) + "\""},
+        {"the role without its password",
+         {"SET ROLE APP_FIN"},
+         "ERRO ORA-01979: missing or invalid password for role"},
+        {"a role that does not exist",
+         {"SET ROLE NINGUEM IDENTIFIED BY \"x\""},
+         "ERRO ORA-01919: role does not exist"},
+        {"a quoted name keeps its case",
+         {"SET ROLE \"app_fin\" IDENTIFIED BY \"" + std::string(kSenha) + "\""},
          "ERRO ORA-01919: role does not exist"},
         {"a role without a password", {"SET ROLE LEITURA"}, ""},
         {"no role", {"SET ROLE NONE"}, ""},
@@ -415,13 +502,18 @@ class Server final : public Engine {
 public:
     // The roles as the embedded engine hashed them: one stored hash serves both.
     explicit Server(server::SqliteConnection& roles) {
-        server::NativeStatement st(roles.handle(),
-                                   "SELECT ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS FROM DATABASE_ROLE");
-        auto literal = [](const std::string& s) { return s.empty() ? std::string("NULL") : pg_test::quoteLiteral(s); };
+        server::NativeStatement st(
+            roles.handle(),
+            "SELECT ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS FROM DATABASE_ROLE");
+        auto literal = [](const std::string& s) {
+            return s.empty() ? std::string("NULL") : pg_test::quoteLiteral(s);
+        };
         while (st.step())
-            db.session().exec("INSERT INTO VELTA.DATABASE_ROLE (ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
-                              "VALUES (" + literal(st.text(0)) + ", " + literal(st.text(1)) + ", " +
-                              literal(st.text(2)) + ", " + std::to_string(st.integer(3)) + ")");
+            db.session().exec(
+                "INSERT INTO VELTA.DATABASE_ROLE (ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
+                "VALUES (" +
+                literal(st.text(0)) + ", " + literal(st.text(1)) + ", " + literal(st.text(2)) + ", " +
+                std::to_string(st.integer(3)) + ")");
         for (const char* sql : kFixture)
             db.session().exec(pg_test::toServer(sql));
     }
@@ -475,7 +567,8 @@ void runCases(Engine& engine, Engine* reference) {
     for (const Case& c : cases()) {
         for (std::size_t k = 0; k + 1 < c.sql.size(); ++k) {
             const Answer setup = engine.run(c.sql[k]);
-            ASSERT_EQ(setup.text.rfind("ERRO", 0), std::string::npos) << c.what << ": " << c.sql[k] << "\n" << setup.text;
+            ASSERT_EQ(setup.text.rfind("ERRO", 0), std::string::npos) << c.what << ": " << c.sql[k] << "\n"
+                                                                      << setup.text;
             if (reference)
                 reference->run(c.sql[k]);
         }
@@ -508,7 +601,8 @@ TEST(RoutineCases, OnTheServer) {
 // The movement's key comes back in the procedure's output parameter, on both engines.
 TEST(RoutineCases, TheMovementsKeyComesBackInItsOutputParameter) {
     Embedded embedded;
-    std::vector<db::Value> args = {1, 1, 10, 5, 300, 7, db::Value(), db::DateTime::fromDate(2026, 12, 15), 100.0};
+    std::vector<db::Value> args = {1,    1, 10, 5, 300, 7, db::Value(), db::DateTime::fromDate(2026, 12, 15),
+                                   100.0};
     embedded.conn->callProcedure("VELTA_FIN.PKG_BORDERO.GERA_MOVIMENTO_BANCARIO", args);
     EXPECT_EQ(canonical(args[6]), "1");
     args[0] = 2;
@@ -519,8 +613,8 @@ TEST(RoutineCases, TheMovementsKeyComesBackInItsOutputParameter) {
     Server server(*embedded.conn);
     for (const char* expected : {"1", "2"}) {
         const std::string bordero = expected;
-        const pg_test::Rows r = server.db.session().query(pg_test::toServer(
-            gera(bordero + ", 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")));
+        const pg_test::Rows r = server.db.session().query(
+            pg_test::toServer(gera(bordero + ", 1, 10, 5, 300, 7, NULL, " + dia("15/12/2026") + ", 100")));
         ASSERT_EQ(r.values.size(), 1u);
         EXPECT_EQ(r.values[0][0].value_or("NULL"), expected);
     }
@@ -541,9 +635,10 @@ TEST(RoutineCases, OneStoredHashServesBothEngines) {
     EXPECT_EQ(row.values[0][1]->size(), 32u);
     EXPECT_EQ(row.values[0][2]->size(), 64u);
     EXPECT_EQ(row.values[0][2]->find("segredo"), std::string::npos);
-    server::NativeStatement(embedded.conn->handle(),
-                            "INSERT INTO DATABASE_ROLE (ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
-                            "VALUES (?1, ?2, ?3, ?4)")
+    server::NativeStatement(
+        embedded.conn->handle(),
+        "INSERT INTO DATABASE_ROLE (ROLE_NAME, PASSWORD_SALT, PASSWORD_HASH, HASH_ITERATIONS) "
+        "VALUES (?1, ?2, ?3, ?4)")
         .run(*row.values[0][0], *row.values[0][1], *row.values[0][2], std::stoll(*row.values[0][3]));
 
     for (Engine* e : std::initializer_list<Engine*>{&embedded, &server}) {
@@ -570,14 +665,16 @@ TEST(RoutineCases, TheReasonsOfARefusedPostingAreWrittenAsTheEmbeddedEngineWrite
     VELTA_REQUIRE_PG();
     const std::string recusada = gera("2, 1, 13, 5, NULL, 7, NULL, " + dia("15/12/2026") + ", 100");
     const char* const gravadas =
-        "SELECT ID_INCONSISTENCIA, CODIGO_EMPRESA, TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS'), CHAVE, ESPECIE, DOCUMENTO, "
+        "SELECT ID_INCONSISTENCIA, CODIGO_EMPRESA, TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS'), CHAVE, ESPECIE, "
+        "DOCUMENTO, "
         "DESCRICAO_ERRO, USUARIO FROM VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY ID_INCONSISTENCIA";
     Embedded embedded;
     ASSERT_EQ(embedded.run(recusada).text, kCtb);
     embedded.run("BEGIN VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     const std::string esperado = embedded.run(gravadas).text;
-    ASSERT_NE(esperado.find("LIBERAÇÃO DE CRÉDITO|Borderô 2|A conta contábil de crédito não foi informada.|VELTA"),
-              std::string::npos)
+    ASSERT_NE(
+        esperado.find("LIBERAÇÃO DE CRÉDITO|Borderô 2|A conta contábil de crédito não foi informada.|VELTA"),
+        std::string::npos)
         << esperado;
 
     Server server(*embedded.conn);

@@ -61,8 +61,8 @@ std::string serverType(const std::string& declared) {
     return "sem tipo no servidor: " + declared;
 }
 
-std::string columnLine(const std::string& table, int position, const std::string& name, const std::string& type,
-                       bool notNull, const std::string& dflt) {
+std::string columnLine(const std::string& table, int position, const std::string& name,
+                       const std::string& type, bool notNull, const std::string& dflt) {
     return "COLUMN " + table + " #" + std::to_string(position) + " " + name + " " + type +
            (notNull ? " NOT NULL" : "") + (dflt.empty() ? "" : " DEFAULT " + dflt);
 }
@@ -135,7 +135,8 @@ std::set<std::string> embeddedDescription() {
                 uc.push_back(info.text(0));
             std::string ukName = "SEM_NOME";
             static const std::regex ukRule(R"(CONSTRAINT (\w+) UNIQUE \(([^)]*)\))");
-            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), ukRule); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), ukRule); it != std::sregex_iterator();
+                 ++it)
                 if (columnList((*it)[2]) == join(uc))
                     ukName = (*it)[1];
             lines.insert("KEY " + q + " UNIQUE " + ukName + " (" + join(uc) + ")");
@@ -143,8 +144,9 @@ std::set<std::string> embeddedDescription() {
         // Foreign keys as the engine enforces them, named as the script names them.
         std::map<int, std::vector<std::string>> from, to;
         std::map<int, std::string> parent, onDelete, onUpdate;
-        NativeStatement fks(db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
-                                "FROM pragma_foreign_key_list(?1) ORDER BY id, seq");
+        NativeStatement fks(db,
+                            "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
+                            "FROM pragma_foreign_key_list(?1) ORDER BY id, seq");
         fks.bind(name);
         while (fks.step()) {
             const int id = static_cast<int>(fks.integer(0));
@@ -157,7 +159,8 @@ std::set<std::string> embeddedDescription() {
         static const std::regex fkRule(R"(CONSTRAINT (\w+) FOREIGN KEY \(([^)]*)\) REFERENCES (\w+))");
         for (auto& [id, cols] : from) {
             std::string fkName = "SEM_NOME";
-            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), fkRule); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), fkRule); it != std::sregex_iterator();
+                 ++it)
                 if (columnList((*it)[2]) == join(cols) && (*it)[3] == parent[id])
                     fkName = (*it)[1];
             lines.insert("FOREIGN KEY " + q + " " + fkName + " (" + join(cols) + ") REFERENCES " +
@@ -176,7 +179,8 @@ std::set<std::string> embeddedDescription() {
         }
     }
 
-    for (NativeStatement ix(db, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    for (NativeStatement ix(
+             db, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
          ix.step();) {
         std::vector<std::string> cols;
         NativeStatement info(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
@@ -184,15 +188,16 @@ std::set<std::string> embeddedDescription() {
         while (info.step())
             cols.push_back(info.text(0));
         const bool unique = ix.text(2).rfind("CREATE UNIQUE", 0) == 0;
-        lines.insert(std::string(unique ? "UNIQUE INDEX " : "INDEX ") + qualified(ix.text(1)) + " " + ix.text(0) +
-                     " (" + join(cols) + ")");
+        lines.insert(std::string(unique ? "UNIQUE INDEX " : "INDEX ") + qualified(ix.text(1)) + " " +
+                     ix.text(0) + " (" + join(cols) + ")");
     }
 
     // Sequences: the dictionary names them, SEQUENCE_VALUES holds where each starts.
     std::map<std::string, std::pair<long long, long long>> values;
     for (NativeStatement st(db, "SELECT NAME, LAST_VALUE, INCREMENT_BY FROM SEQUENCE_VALUES"); st.step();)
         values[st.text(0)] = {st.integer(1), st.integer(2)};
-    for (NativeStatement st(db, "SELECT OBJECT_NAME FROM SCHEMA_OBJECTS WHERE OBJECT_TYPE = 'SEQUENCE'"); st.step();) {
+    for (NativeStatement st(db, "SELECT OBJECT_NAME FROM SCHEMA_OBJECTS WHERE OBJECT_TYPE = 'SEQUENCE'");
+         st.step();) {
         auto it = values.find(st.text(0));
         lines.insert("SEQUENCE " + qualified(st.text(0)) +
                      (it == values.end() ? std::string(" SEM VALORES")
@@ -204,8 +209,10 @@ std::set<std::string> embeddedDescription() {
     for (auto& [name, v] : values)
         lines.insert("SEQUENCE SEM_DONO." + name);
 
-    for (NativeStatement st(db, "SELECT ID_VARIAVEL, OPERACAO, NOME, DESCRICAO FROM VARIAVEL_CALCULO_CUSTO"); st.step();)
-        lines.insert("ROW VARIAVEL_CALCULO_CUSTO " + st.text(0) + "|" + st.text(1) + "|" + st.text(2) + "|" + st.text(3));
+    for (NativeStatement st(db, "SELECT ID_VARIAVEL, OPERACAO, NOME, DESCRICAO FROM VARIAVEL_CALCULO_CUSTO");
+         st.step();)
+        lines.insert("ROW VARIAVEL_CALCULO_CUSTO " + st.text(0) + "|" + st.text(1) + "|" + st.text(2) + "|" +
+                     st.text(3));
     for (NativeStatement st(db, "SELECT DATA, DESCRICAO FROM FERIADO"); st.step();)
         lines.insert("ROW FERIADO " + db::DateTime{st.real(0)}.format("yyyy-mm-dd") + "|" + st.text(1));
     return lines;
@@ -236,9 +243,10 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
         return upper(*schema) + "." + upper(*name);
     };
 
-    const pg_test::Rows objects = s.query(std::string(
-        "SELECT n.nspname, c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname IN ") + kSchemas + " AND c.relkind IN ('r', 'p', 'v', 'S', 'm', 'f')");
+    const pg_test::Rows objects = s.query(std::string("SELECT n.nspname, c.relname, c.relkind FROM pg_class "
+                                                      "c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                      "WHERE n.nspname IN ") +
+                                          kSchemas + " AND c.relkind IN ('r', 'p', 'v', 'S', 'm', 'f')");
     for (const auto& r : objects.values) {
         const std::string name = q(r[0], r[1]), kind = *r[2];
         if (name == "VELTA.VELTA_SESSION_LINHA")
@@ -255,12 +263,16 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
             lines.insert("OUTRO OBJETO " + name + " " + kind);
     }
 
-    const pg_test::Rows columns = s.query(std::string(
-        "SELECT n.nspname, c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-        "pg_get_expr(d.adbin, d.adrelid), c.relkind "
-        "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-        "WHERE n.nspname IN ") + kSchemas + " AND c.relkind IN ('r', 'v') AND a.attnum > 0 AND NOT a.attisdropped "
+    const pg_test::Rows columns = s.query(
+        std::string(
+            "SELECT n.nspname, c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+            "pg_get_expr(d.adbin, d.adrelid), c.relkind "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
+            "c.relnamespace "
+            "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+            "WHERE n.nspname IN ") +
+        kSchemas +
+        " AND c.relkind IN ('r', 'v') AND a.attnum > 0 AND NOT a.attisdropped "
         "ORDER BY n.nspname, c.relname, a.attnum");
     std::map<std::string, std::vector<std::string>> viewColumns;
     std::map<std::string, std::vector<std::string>> sessionColumns;  // name -> type, not null, default
@@ -279,7 +291,8 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
         static const std::regex width(R"(^(character varying|character)\((\d+)\)$)");
         std::smatch m;
         if (std::regex_match(*r[3], m, width))
-            lines.insert("LEN " + table + " LEN_" + upper(*r[1]) + "_" + col + " length(" + col + ") <= " + m[2].str());
+            lines.insert("LEN " + table + " LEN_" + upper(*r[1]) + "_" + col + " length(" + col +
+                         ") <= " + m[2].str());
     }
     for (auto& [view, cols] : viewColumns) {
         if (view != "VELTA.VELTA_SESSION") {
@@ -297,7 +310,8 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
             static const std::regex width(R"(^(character varying|character)\((\d+)\)$)");
             std::smatch m;
             if (std::regex_match(it->second[0], m, width))
-                lines.insert("LEN " + view + " LEN_VELTA_SESSION_" + col + " length(" + col + ") <= " + m[2].str());
+                lines.insert("LEN " + view + " LEN_VELTA_SESSION_" + col + " length(" + col +
+                             ") <= " + m[2].str());
         }
     }
 
@@ -315,19 +329,24 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
         "), fn.nspname, fc.relname, upper(" + cols("con.confkey", "con.confrelid") +
         "), con.confdeltype, con.confupdtype, con.condeferrable, obj_description(con.oid, 'pg_constraint'), "
         "pg_get_constraintdef(con.oid) "
-        "FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "LEFT JOIN pg_class fc ON fc.oid = con.confrelid LEFT JOIN pg_namespace fn ON fn.oid = fc.relnamespace "
-        "WHERE n.nspname IN " + kSchemas);
+        "FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid JOIN pg_namespace n ON n.oid = "
+        "c.relnamespace "
+        "LEFT JOIN pg_class fc ON fc.oid = con.confrelid LEFT JOIN pg_namespace fn ON fn.oid = "
+        "fc.relnamespace "
+        "WHERE n.nspname IN " +
+        kSchemas);
     for (const auto& r : constraints.values) {
         const std::string table = q(r[0], r[1]), name = upper(*r[2]), type = *r[3];
         if (type == "p" || type == "u")
-            lines.insert("KEY " + table + (type == "p" ? " PRIMARY KEY " : " UNIQUE ") + name + " (" + v(r[4]) + ")");
+            lines.insert("KEY " + table + (type == "p" ? " PRIMARY KEY " : " UNIQUE ") + name + " (" +
+                         v(r[4]) + ")");
         else if (type == "f")
-            lines.insert("FOREIGN KEY " + table + " " + name + " (" + v(r[4]) + ") REFERENCES " + q(r[5], r[6]) +
-                         " (" + v(r[7]) + ") ON DELETE " + confRule(*r[8]) + " ON UPDATE " + confRule(*r[9]) +
-                         (*r[10] == "t" ? " DEFERRABLE" : ""));
+            lines.insert("FOREIGN KEY " + table + " " + name + " (" + v(r[4]) + ") REFERENCES " +
+                         q(r[5], r[6]) + " (" + v(r[7]) + ") ON DELETE " + confRule(*r[8]) + " ON UPDATE " +
+                         confRule(*r[9]) + (*r[10] == "t" ? " DEFERRABLE" : ""));
         else if (type == "c")
-            lines.insert("CHECK " + table + " " + name + " " + (r[11] ? *r[11] : "sem a regra no comentário: " + *r[12]));
+            lines.insert("CHECK " + table + " " + name + " " +
+                         (r[11] ? *r[11] : "sem a regra no comentário: " + *r[12]));
         else
             lines.insert("OUTRA RESTRIÇÃO " + table + " " + name + " " + type);
     }
@@ -335,27 +354,33 @@ std::set<std::string> serverDescription(pg_test::Session& s) {
     const pg_test::Rows indexes = s.query(
         "SELECT n.nspname, t.relname, i.relname, ix.indisunique, upper(" + cols("ix.indkey", "ix.indrelid") +
         ") FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid JOIN pg_class t ON t.oid = ix.indrelid "
-        "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname IN " + kSchemas +
-        " AND NOT EXISTS (SELECT 1 FROM pg_constraint con WHERE con.conindid = ix.indexrelid AND con.contype IN ('p', 'u'))");
+        "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname IN " +
+        kSchemas +
+        " AND NOT EXISTS (SELECT 1 FROM pg_constraint con WHERE con.conindid = ix.indexrelid AND con.contype "
+        "IN ('p', 'u'))");
     for (const auto& r : indexes.values) {
         const std::string table = q(r[0], r[1]);
         if (table == "VELTA.VELTA_SESSION_LINHA")
             continue;
-        lines.insert(std::string(*r[3] == "t" ? "UNIQUE INDEX " : "INDEX ") + table + " " + upper(*r[2]) + " (" +
-                     v(r[4]) + ")");
+        lines.insert(std::string(*r[3] == "t" ? "UNIQUE INDEX " : "INDEX ") + table + " " + upper(*r[2]) +
+                     " (" + v(r[4]) + ")");
     }
 
-    const pg_test::Rows sequences = s.query(
-        std::string("SELECT schemaname, sequencename, start_value, increment_by FROM pg_sequences WHERE schemaname IN ") +
-        kSchemas);
+    const pg_test::Rows sequences =
+        s.query(std::string("SELECT schemaname, sequencename, start_value, increment_by FROM pg_sequences "
+                            "WHERE schemaname IN ") +
+                kSchemas);
     for (const auto& r : sequences.values) {
         lines.erase("OBJECT SEQUENCE " + q(r[0], r[1]));
         lines.insert("SEQUENCE " + q(r[0], r[1]) + " START " + *r[2] + " INCREMENT " + *r[3]);
     }
 
-    for (const auto& r : s.query("SELECT ID_VARIAVEL, OPERACAO, NOME, DESCRICAO FROM VELTA_FIN.VARIAVEL_CALCULO_CUSTO").values)
+    for (const auto& r :
+         s.query("SELECT ID_VARIAVEL, OPERACAO, NOME, DESCRICAO FROM VELTA_FIN.VARIAVEL_CALCULO_CUSTO")
+             .values)
         lines.insert("ROW VARIAVEL_CALCULO_CUSTO " + v(r[0]) + "|" + v(r[1]) + "|" + v(r[2]) + "|" + v(r[3]));
-    for (const auto& r : s.query("SELECT to_char(DATA, 'YYYY-MM-DD'), DESCRICAO FROM VELTA_FIS.FERIADO").values)
+    for (const auto& r :
+         s.query("SELECT to_char(DATA, 'YYYY-MM-DD'), DESCRICAO FROM VELTA_FIS.FERIADO").values)
         lines.insert("ROW FERIADO " + v(r[0]) + "|" + v(r[1]));
     s.exec("SET search_path = velta, oracle, pg_catalog, public");
     return lines;
@@ -376,9 +401,9 @@ TEST(PgSchema, TheServerHoldsTheEmbeddedSchemaObjectByObject) {
     // The descriptions reach every kind of object, or an empty side would pass.
     for (const char* kind : {"TABLE ", "COLUMN ", "KEY ", "FOREIGN KEY ", "CHECK ", "LEN ", "INDEX ", "VIEW ",
                              "SEQUENCE ", "ROW FERIADO ", "ROW VARIAVEL"})
-        EXPECT_TRUE(std::any_of(embedded.begin(), embedded.end(),
-                                [&](const std::string& l) { return l.rfind(kind, 0) == 0; }))
-            << kind;
+        EXPECT_TRUE(std::any_of(embedded.begin(), embedded.end(), [&](const std::string& l) {
+            return l.rfind(kind, 0) == 0;
+        })) << kind;
     EXPECT_EQ(onlyIn(embedded, server), "") << "only on the embedded database";
     EXPECT_EQ(onlyIn(server, embedded), "") << "only on the server";
 }
@@ -388,9 +413,11 @@ TEST(PgSchema, EachCheckCommentNamesWhatTheCheckEnforces) {
     VELTA_REQUIRE_PG();
     pg_test::Database db;
     const pg_test::Rows checks = db.session().query(
-        std::string("SELECT con.conname, obj_description(con.oid, 'pg_constraint'), pg_get_constraintdef(con.oid) "
-                    "FROM pg_constraint con JOIN pg_namespace n ON n.oid = con.connamespace "
-                    "WHERE con.contype = 'c' AND n.nspname IN ") + kSchemas);
+        std::string(
+            "SELECT con.conname, obj_description(con.oid, 'pg_constraint'), pg_get_constraintdef(con.oid) "
+            "FROM pg_constraint con JOIN pg_namespace n ON n.oid = con.connamespace "
+            "WHERE con.contype = 'c' AND n.nspname IN ") +
+        kSchemas);
     ASSERT_FALSE(checks.values.empty());
     static const std::regex inList(R"(^(\w+) IN \((.*)\)$)"), literal(R"('[^']*')");
     for (const auto& r : checks.values) {
@@ -407,10 +434,12 @@ TEST(PgSchema, EachCheckCommentNamesWhatTheCheckEnforces) {
         EXPECT_NE(def.find(lowerColumn), std::string::npos) << *r[0] << ": " << def;
         const std::string values = m[2];
         int count = 0;
-        for (auto it = std::sregex_iterator(values.begin(), values.end(), literal); it != std::sregex_iterator(); ++it, ++count)
+        for (auto it = std::sregex_iterator(values.begin(), values.end(), literal);
+             it != std::sregex_iterator(); ++it, ++count)
             EXPECT_NE(def.find(it->str()), std::string::npos) << *r[0] << ": " << it->str() << " in " << def;
         int defCount = 0;
-        for (auto it = std::sregex_iterator(def.begin(), def.end(), literal); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(def.begin(), def.end(), literal); it != std::sregex_iterator();
+             ++it)
             ++defCount;
         EXPECT_EQ(count, defCount) << *r[0] << ": " << def;
     }

@@ -23,7 +23,8 @@ TEST(PgSession, EachSessionSeesAndChangesOnlyItsOwnRows) {
     EXPECT_EQ(b->scalar("SELECT N_VALUE FROM VELTA.VELTA_SESSION").value_or(""), "2");
     EXPECT_EQ(a.scalar("SELECT COUNT(*) FROM VELTA.VELTA_SESSION_LINHA").value_or(""), "1");
     // The row's columns, in order, as the host reads them.
-    const pg_test::Rows all = b->query("select * from velta.velta_session where name like '*BDE*%' order by n_value");
+    const pg_test::Rows all =
+        b->query("select * from velta.velta_session where name like '*BDE*%' order by n_value");
     ASSERT_EQ(all.values.size(), 1u);
     EXPECT_EQ(all.values[0].size(), 3u);
     // A width is the embedded table's.
@@ -37,14 +38,17 @@ TEST(PgSession, ASessionStartsWithoutTheRowsItsServerProcessOrAnEndedSessionLeft
     pg_test::Session& s = db.session();
     const std::string pid = *s.scalar("SELECT pg_backend_pid()");
     // Rows of a process that no longer runs, and rows left under this process's number by its predecessor.
-    s.exec("INSERT INTO VELTA.VELTA_SESSION_LINHA (PID, NAME, C_VALUE) VALUES (-1, '*BDE*USER NAME', 'ANTIGO')");
-    s.exec("INSERT INTO VELTA.VELTA_SESSION_LINHA (PID, NAME, C_VALUE) VALUES (" + pid + ", '*BDE*USER NAME', 'ANTES')");
+    s.exec(
+        "INSERT INTO VELTA.VELTA_SESSION_LINHA (PID, NAME, C_VALUE) VALUES (-1, '*BDE*USER NAME', 'ANTIGO')");
+    s.exec("INSERT INTO VELTA.VELTA_SESSION_LINHA (PID, NAME, C_VALUE) VALUES (" + pid +
+           ", '*BDE*USER NAME', 'ANTES')");
     auto other = db.connect();
     other->exec("INSERT INTO VELTA.VELTA_SESSION (NAME, C_VALUE) VALUES ('*BDE*USER NAME', 'VIVO')");
     s.exec(server::serverSessionSql());
     EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM VELTA.VELTA_SESSION").value_or(""), "0");
     // A session that still runs keeps its rows.
-    EXPECT_EQ(s.scalar("SELECT string_agg(C_VALUE, ',') FROM VELTA.VELTA_SESSION_LINHA").value_or("NULL"), "VIVO");
+    EXPECT_EQ(s.scalar("SELECT string_agg(C_VALUE, ',') FROM VELTA.VELTA_SESSION_LINHA").value_or("NULL"),
+              "VIVO");
 }
 
 TEST(PgSession, CompanyRoleAndNationalSettingsBelongToTheSession) {
@@ -64,14 +68,17 @@ TEST(PgSession, CompanyRoleAndNationalSettingsBelongToTheSession) {
     // What the driver reads for the formats of the session: decimal comma, group point.
     EXPECT_EQ(a.scalar("SELECT current_setting('velta.nls_numeric_characters')").value_or(""), ",.");
     EXPECT_EQ(a.scalar("SELECT current_setting('velta.nls_date_format')").value_or(""), "DD/MM/YYYY");
-    EXPECT_EQ(a.scalar("SELECT TO_CHAR(TO_DATE('05/06/2026 13:14', 'DD/MM/YYYY HH24:MI'))").value_or(""), "05/06/2026");
-    EXPECT_EQ(b->scalar("SELECT current_setting('velta.nls_numeric_characters', true)").value_or("NULL"), "NULL");
+    EXPECT_EQ(a.scalar("SELECT TO_CHAR(TO_DATE('05/06/2026 13:14', 'DD/MM/YYYY HH24:MI'))").value_or(""),
+              "05/06/2026");
+    EXPECT_EQ(b->scalar("SELECT current_setting('velta.nls_numeric_characters', true)").value_or("NULL"),
+              "NULL");
 }
 
 // The reasons of a refused posting travel in the error's DETAIL; anything else there is not taken for them.
 TEST(PgSession, ReasonsAreReadOnlyFromTheirOwnDetail) {
     auto list = server::inconsistenciasDoDetalhe(
-        "VELTA_INCONSISTENCIAS:[{\"codigoEmpresa\": 2, \"data\": \"2026-12-15T10:30:00\", \"chave\": 123456789012, "
+        "VELTA_INCONSISTENCIAS:[{\"codigoEmpresa\": 2, \"data\": \"2026-12-15T10:30:00\", \"chave\": "
+        "123456789012, "
         "\"especie\": \"LIBERAÇÃO DE CRÉDITO\", \"documento\": \"Borderô 7\", \"descricao\": \"motivo\"}]");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1u);

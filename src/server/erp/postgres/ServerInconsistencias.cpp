@@ -16,7 +16,8 @@ std::optional<std::vector<Inconsistencia>> inconsistenciasDoDetalhe(const std::s
         return std::nullopt;
     QJsonParseError erro{};
     const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray(detail.data() + prefix.size(), static_cast<qsizetype>(detail.size() - prefix.size())), &erro);
+        QByteArray(detail.data() + prefix.size(), static_cast<qsizetype>(detail.size() - prefix.size())),
+        &erro);
     if (erro.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
     std::vector<Inconsistencia> list;
@@ -28,7 +29,9 @@ std::optional<std::vector<Inconsistencia>> inconsistenciasDoDetalhe(const std::s
         if (quando.isValid()) {
             const QDate d = quando.date();
             const QTime t = quando.time();
-            i.data = db::DateTime::fromDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()).days;
+            i.data =
+                db::DateTime::fromDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second())
+                    .days;
         }
         i.chave = static_cast<std::int64_t>(o.value("chave").toDouble());
         i.especie = o.value("especie").toString().toStdString();
@@ -50,7 +53,8 @@ void InconsistenciasDaSessao::zera() {
 
 void InconsistenciasDaSessao::grava(db::Connection& conn) const {
     static const std::string sql =
-        "INSERT INTO VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO (ID_INCONSISTENCIA, CODIGO_EMPRESA, DATA, CHAVE, "
+        "INSERT INTO VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO (ID_INCONSISTENCIA, CODIGO_EMPRESA, DATA, "
+        "CHAVE, "
         "ESPECIE, DOCUMENTO, DESCRICAO_ERRO, USUARIO) "
         "VALUES (VELTA_FIS.SQ_INCONSISTENCIA_CONTABIL.NEXTVAL, :1, :2, :3, :4, :5, :6, USER)";
     if (pendentes_.empty())
@@ -58,7 +62,8 @@ void InconsistenciasDaSessao::grava(db::Connection& conn) const {
     const db::SqlParams params = db::parseParams(sql);
     auto st = conn.prepare(sql, params);
     for (const Inconsistencia& i : pendentes_) {
-        const db::Value values[] = {i.codigoEmpresa, db::DateTime{i.data}, i.chave, i.especie, i.documento, i.descricao};
+        const db::Value values[] = {i.codigoEmpresa, db::DateTime{i.data}, i.chave,
+                                    i.especie,       i.documento,          i.descricao};
         for (int k = 0; k < 6; ++k)
             st->bind(k, values[k]);
         st->execute();
