@@ -3,8 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "server/engine/OracleFunctions.h"
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server::rewrite {
 
@@ -116,7 +115,7 @@ bool isAdditive(const SqlToken& tk) {
 
 }  // namespace
 
-Tokens concatenation(Tokens t) {
+Tokens concatenation(Tokens t, const Spelling& spelling) {
     for (;;) {
         auto bar = std::find_if(t.begin(), t.end(), [](const SqlToken& tk) { return isOp(tk, "||"); });
         if (bar == t.end())
@@ -148,7 +147,7 @@ Tokens concatenation(Tokens t) {
                     args.push_back(token(K::Op, ",", ""));
                     append(args, slice(items[k]));
                 }
-                acc = call(kFnConcat, "", args);
+                acc = spelling.concat(args, "");
             } else {
                 Tokens sum{token(K::Op, "(", "")};
                 append(sum, acc);
