@@ -65,6 +65,9 @@ struct TranslatedPart {
     // empty when none is known.
     std::vector<db::FieldType> columnTypes;
     int starColumn = -1;  // index in columnTypes of a "*" or "T.*" item, whose width is unknown here
+    // The engine's own parameters in order, each the statement's parameter it takes; empty when the
+    // engine numbers them as the statement does.
+    std::vector<int> binds;
 };
 
 struct Translation {

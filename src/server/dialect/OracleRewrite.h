@@ -74,6 +74,8 @@ public:
     virtual bool locksRows() const = 0;
     // a || b || ...: Oracle's concatenation of the operands (null read as empty text).
     virtual Tokens concat(const Tokens& args, const std::string& lead) const = 0;
+    // A concatenation's text where it is added to or taken from: read as a number.
+    virtual Tokens textAsNumber(const Tokens& text) const { return text; }
     // ROWNUM's pieces: the column whose order is a table's fetch order, the integer type, the scalar
     // MIN and MAX of several values, and a parameter read as a number.
     virtual const char* rowid() const = 0;
@@ -99,6 +101,9 @@ Tokens rewriteDmlForms(Tokens t, const Spelling& spelling);  // DELETE t, UPDATE
 Tokens rewriteRownum(const Tokens& t, const RoutineCatalog& catalog, const Spelling& spelling);
 Tokens division(const Tokens& t);  // exact, as Oracle's NUMBER divides
 Tokens concatenation(Tokens t, const Spelling& spelling);
+// a - b as fn(a, b) where neither side is a number written out (dates subtract to days where the engine's
+// own minus would not).
+Tokens subtraction(Tokens t, const std::string& fn);
 
 // The statement's text, binds written as mark followed by their number ("?1", "$1").
 std::string emit(const Tokens& t, char mark = '?');

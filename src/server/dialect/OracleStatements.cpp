@@ -99,7 +99,9 @@ TranslatedPart callPart(const Tokens& t, std::size_t b, std::size_t e, const db:
     if (!part.argSlots.empty()) {
         select.push_back(token(K::End, "", ""));
         checkOracle(select, binds, catalog, false, target);
-        part.sql = target.statement(std::move(select), catalog, nullptr);
+        TranslatedPart typed;
+        part.sql = target.statement(std::move(select), catalog, &typed);
+        part.binds = std::move(typed.binds);
     }
     return part;
 }
