@@ -24,8 +24,6 @@ inline constexpr const char* kFnNumberFit = "ORA_NUMBER_FIT";
 // two letters a key: A or D, then F or L for where its nulls go).
 inline constexpr const char* kFnListagg = "ORA_LISTAGG";
 
-// UPPER's text: every letter in upper case, accented ones too.
-std::string oracleUpper(const std::string& text);
 // An Oracle built-in function (upper case) that the engine offers with Oracle's meaning.
 bool isBuiltinFunction(const std::string& name);
 

@@ -124,22 +124,6 @@ using K = SqlToken::Kind;
 
 namespace {
 
-// The items of t[b, e) split at its top-level commas.
-std::vector<std::pair<std::size_t, std::size_t>> items(const Tokens& t, const std::vector<long>& m, std::size_t b,
-                                                       std::size_t e) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    std::size_t start = b;
-    for (std::size_t k = b; k <= e; ++k) {
-        if (k == e || isOp(t[k], ",")) {
-            out.emplace_back(start, k);
-            start = k + 1;
-        } else if (isOp(t[k], "(")) {
-            k = static_cast<std::size_t>(m[k]);
-        }
-    }
-    return out;
-}
-
 void listaggRange(const Tokens& t, const std::vector<long>& m, std::size_t b, std::size_t e, Tokens& out);
 
 void listaggCall(const Tokens& t, const std::vector<long>& m, std::size_t at, std::size_t& next, Tokens& out) {

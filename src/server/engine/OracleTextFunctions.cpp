@@ -228,11 +228,3 @@ const Def kTextFunctions[] = {
 const std::size_t kTextFunctionCount = sizeof kTextFunctions / sizeof kTextFunctions[0];
 
 }  // namespace server::oraf
-
-namespace server {
-
-std::string oracleUpper(const std::string& text) {
-    return oraf::changeCase(text, true);
-}
-
-}  // namespace server

@@ -15,9 +15,7 @@ namespace {
 using rewrite::upper;
 
 db::DatabaseError ora(int code, const std::string& text) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);
-    return db::DatabaseError(buf + text, code);
+    return oraError(code, text);
 }
 
 bool startsWith(const std::string& s, const char* prefix) {

@@ -2,7 +2,7 @@
 // ABC), and an expression without an alias headed by its own text, not by what the translation made of it.
 #include <algorithm>
 
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server::rewrite {
 
@@ -40,7 +40,7 @@ std::string heading(const Tokens& t, std::size_t b, std::size_t e, const db::Sql
     return h;
 }
 
-// The heading an item needs, or "" when SQLite already names it as Oracle does (an alias, a column).
+// The heading an item needs, or "" when the engine already names it as Oracle does (an alias, a column).
 std::string itemHeading(const Tokens& t, std::size_t b, std::size_t e, const RoutineCatalog& catalog,
                         const db::SqlParams& binds) {
     if (e == b || isOp(t[e - 1], "*"))

@@ -2,13 +2,12 @@
 // rows as the FROM and WHERE give them, before grouping, aggregates, DISTINCT, analytic functions and
 // ORDER BY: in a block that has any of those the limit goes on its FROM item, not on its result.
 // A table is read in rowid order, as a full scan of a freshly loaded heap table gives its rows in
-// Oracle; SQLite would otherwise follow whatever index it picks.
+// Oracle; the engine would otherwise follow whatever index it picks.
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "server/engine/OracleFunctions.h"
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server::rewrite {
 
@@ -18,8 +17,8 @@ using K = SqlToken::Kind;
 
 class RownumRewriter {
 public:
-    RownumRewriter(const Tokens& t, const RoutineCatalog& catalog)
-        : t_(t), m_(matchParens(t)), catalog_(catalog) {}
+    RownumRewriter(const Tokens& t, const RoutineCatalog& catalog, const Spelling& spelling)
+        : t_(t), m_(matchParens(t)), catalog_(catalog), spelling_(spelling) {}
 
     Tokens run() {
         Tokens out;
@@ -38,6 +37,7 @@ private:
     const Tokens& t_;
     std::vector<long> m_;
     const RoutineCatalog& catalog_;
+    const Spelling& spelling_;
     mutable int nesting_ = 0;         // parentheses around the block being emitted
     mutable Tokens fetchOrder_;       // the rowid of the block's table, empty when rows come as they come
     mutable bool orderable_ = false;  // the block may be ordered by ROWNUM: one row a numbered row
@@ -197,16 +197,17 @@ private:
         return n >= 1 && n == std::floor(n) ? rows(n - 1) : kEvery;  // <>
     }
 
-    // The same for a parameter, as SQL (@ the parameter, # every row); a null one lets nothing through.
-    static Tokens passing(const std::string& op, const SqlToken& bind) {
+    // The same for a parameter, as SQL (@ the parameter, # every row, % the integer type); a null one lets
+    // nothing through.
+    Tokens passing(const std::string& op, const SqlToken& bind) const {
         static const std::pair<const char*, const char*> kSql[] = {
-            {"<=", "CASE WHEN @ >= 1 THEN CAST(FLOOR(@) AS INTEGER) ELSE 0 END"},
-            {"<", "CASE WHEN @ > 1 THEN CAST(CEIL(@) AS INTEGER) - 1 ELSE 0 END"},
+            {"<=", "CASE WHEN @ >= 1 THEN CAST(FLOOR(@) AS %) ELSE 0 END"},
+            {"<", "CASE WHEN @ > 1 THEN CAST(CEIL(@) AS %) - 1 ELSE 0 END"},
             {"=", "CASE WHEN @ = 1 THEN 1 ELSE 0 END"},
             {">", "CASE WHEN @ < 1 THEN # ELSE 0 END"},
             {">=", "CASE WHEN @ <= 1 THEN # ELSE 0 END"},
             {"<>",
-             "CASE WHEN @ >= 1 AND @ = FLOOR(@) THEN CAST(@ AS INTEGER) - 1 WHEN @ IS NULL THEN 0 ELSE # "
+             "CASE WHEN @ >= 1 AND @ = FLOOR(@) THEN CAST(@ AS %) - 1 WHEN @ IS NULL THEN 0 ELSE # "
              "END"}};
         std::string sql;
         for (const auto& [o, text] : kSql)
@@ -214,18 +215,21 @@ private:
                 sql = text;
         Tokens out{token(K::Op, "(")};
         std::size_t from = 0;
+        std::string chunk;
         for (std::size_t at = 0; at <= sql.size(); ++at) {
+            if (at < sql.size() && sql[at] == '%') {
+                chunk += sql.substr(from, at - from) + spelling_.integerType();
+                from = at + 1;
+                continue;
+            }
             if (at < sql.size() && sql[at] != '@' && sql[at] != '#')
                 continue;
-            out.push_back(token(K::Word, sql.substr(from, at - from), ""));
-            if (at < sql.size() && sql[at] == '#') {
+            out.push_back(token(K::Word, chunk + sql.substr(from, at - from), ""));
+            chunk.clear();
+            if (at < sql.size() && sql[at] == '#')
                 out.push_back(token(K::Number, std::to_string(kEvery), ""));
-            } else if (at < sql.size()) {  // (v + 0): a number also when the parameter came as text
-                SqlToken v = bind;
-                v.lead = "";
-                append(out, {token(K::Op, "(", ""), v, token(K::Op, "+"), token(K::Number, "0"),
-                             token(K::Op, ")", "")});
-            }
+            else if (at < sql.size())  // a number also when the parameter came as text
+                append(out, spelling_.numberOf(bind));
             from = at + 1;
         }
         out.push_back(token(K::Op, ")", ""));
@@ -322,11 +326,11 @@ private:
     }
 
     // How many rows the limits keep, as SQL.
-    static Tokens rowsOf(const Limits& limits) {
+    Tokens rowsOf(const Limits& limits) const {
         Tokens out{token(K::Number, std::to_string(limits.rows))};
         if (limits.bound.empty())
             return out;
-        return greatestOrLeast("MIN", {std::move(out)}, limits.bound);
+        return greatestOrLeast(spelling_.leastOf(), {std::move(out)}, limits.bound);
     }
 
     static Tokens greatestOrLeast(const char* fn, std::vector<Tokens> a, const std::vector<Tokens>& b) {
@@ -402,22 +406,21 @@ private:
         }
         if (!limited || hasOr)
             return false;
-        const SqlToken& name = t_[nameAt];
-        const bool aliased = isWord(t_[nameAt + 1], "AS");
-        std::string table = name.text;
-        if (name.kind == K::Quoted)
-            table = table.substr(1, table.size() - 2);
-        if ((name.kind != K::Word && name.kind != K::Quoted) || !catalog_.hasTable(table))
+        const std::size_t nameEnd = afterName(nameAt);
+        const bool aliased = isWord(t_[nameEnd], "AS");
+        const std::string table = nameOf(nameAt, nameEnd);
+        if (nameEnd == nameAt || !catalog_.hasTable(table))
             unsupported("ROWNUM in the WHERE of a DELETE or UPDATE of other than one table");
-        Tokens key{aliased ? t_[nameAt + 2] : name, token(K::Op, ".", ""), token(K::Word, "ROWID", "")};
+        Tokens key{aliased ? t_[nameEnd + 1] : t_[nameEnd - 1], token(K::Op, ".", ""),
+                   token(K::Word, spelling_.rowid(), "")};
         key[0].lead = " ";
         emitRange(0, whereAt + 1, Clause::Other, out);
-        append(out, {token(K::Word, "ROWID"), token(K::Word, "IN"), token(K::Op, "("),
+        append(out, {token(K::Word, spelling_.rowid()), token(K::Word, "IN"), token(K::Op, "("),
                      token(K::Word, "SELECT", "")});
         append(out, key);
         out.push_back(token(K::Word, "FROM"));
         out.insert(out.end(), t_.begin() + static_cast<long>(nameAt),
-                   t_.begin() + static_cast<long>(nameAt + (aliased ? 3 : 1)));
+                   t_.begin() + static_cast<long>(nameEnd + (aliased ? 2 : 0)));
         for (std::size_t k = 0; k < kept.size(); ++k) {
             out.push_back(token(K::Word, k == 0 ? "WHERE" : "AND"));
             emitRange(kept[k].b, kept[k].e, Clause::Where, out);
@@ -495,7 +498,7 @@ private:
         }
         orderBy(fetchOrder_, out);
         out.push_back(token(K::Word, "LIMIT"));
-        append(out, greatestOrLeast("MAX", bounds, {}));
+        append(out, greatestOrLeast(spelling_.greatestOf(), bounds, {}));
         out.push_back(token(K::Op, ")", ""));
         for (const Term& q : others) {
             out.push_back(token(K::Word, "OR"));
@@ -650,23 +653,42 @@ private:
         return true;
     }
 
+    // Index after a table's name (dotted or not) starting at k; k itself when none starts there.
+    std::size_t afterName(std::size_t k) const {
+        if (t_[k].kind != K::Word && t_[k].kind != K::Quoted)
+            return k;
+        while (k + 2 < t_.size() && isOp(t_[k + 1], ".") &&
+               (t_[k + 2].kind == K::Word || t_[k + 2].kind == K::Quoted))
+            k += 2;
+        return k + 1;
+    }
+
+    // The name of [b, e) as the catalog takes it: its parts unquoted, joined by dots.
+    std::string nameOf(std::size_t b, std::size_t e) const {
+        std::string name;
+        for (std::size_t k = b; k < e; k += 2) {
+            std::string part = t_[k].text;
+            if (t_[k].kind == K::Quoted) {
+                part = part.substr(1, part.size() - 2);
+                for (std::size_t q = part.find("\"\""); q != std::string::npos; q = part.find("\"\"", q + 1))
+                    part.erase(q, 1);
+            }
+            name += (k == b ? "" : ".") + part;
+        }
+        return name;
+    }
+
     // "alias.ROWID" when the block reads one table, empty otherwise.
     Tokens tableOrder(const Shape& s) const {
         std::size_t itemEnd = 0;
         Tokens alias;
         if (s.fromAt >= s.fromEnd || !singleItem(s.fromAt + 1, s.fromEnd, itemEnd, alias) ||
-            itemEnd != s.fromAt + 2 || isOp(t_[s.fromAt + 1], "("))
+            isOp(t_[s.fromAt + 1], "(") || itemEnd != afterName(s.fromAt + 1))
             return {};
-        std::string name = t_[s.fromAt + 1].text;
-        if (t_[s.fromAt + 1].kind == K::Quoted) {
-            name = name.substr(1, name.size() - 2);
-            for (std::size_t k = name.find("\"\""); k != std::string::npos; k = name.find("\"\"", k + 1))
-                name.erase(k, 1);
-        }
-        if (!catalog_.hasTable(name))
+        if (!catalog_.hasTable(nameOf(s.fromAt + 1, itemEnd)))
             return {};
         alias[0].lead = " ";
-        append(alias, {token(K::Op, ".", ""), token(K::Word, "ROWID", "")});
+        append(alias, {token(K::Op, ".", ""), token(K::Word, spelling_.rowid(), "")});
         return alias;
     }
 
@@ -787,8 +809,8 @@ private:
 
 }  // namespace
 
-Tokens rewriteRownum(const Tokens& t, const RoutineCatalog& catalog) {
-    return RownumRewriter(t, catalog).run();
+Tokens rewriteRownum(const Tokens& t, const RoutineCatalog& catalog, const Spelling& spelling) {
+    return RownumRewriter(t, catalog, spelling).run();
 }
 
 }  // namespace server::rewrite

@@ -1,9 +1,9 @@
-// Statement or anonymous block: the entry point of the Oracle translation.
-#include "server/engine/OracleDialect.h"
+// Statement or anonymous block: the entry point of the Oracle translation, the same for every engine.
+#include "server/dialect/OracleDialect.h"
 
 #include <algorithm>
 
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server {
 
@@ -12,29 +12,26 @@ namespace {
 using namespace rewrite;
 using K = SqlToken::Kind;
 
-[[noreturn]] void plsError(const std::string& text) {
-    oracleError(6550, "line 1, column 1:\n" + text);
-}
-
 Tokens slice(const Tokens& t, std::size_t b, std::size_t e) {
     Tokens out(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e));
     out.push_back(token(K::End, "", ""));
     return out;
 }
 
-TranslatedPart statementPart(Tokens t, const db::SqlParams& params, const RoutineCatalog& catalog) {
-    checkOracle(t, params, catalog, true);
+TranslatedPart statementPart(Tokens t, const db::SqlParams& params, const RoutineCatalog& catalog,
+                             const DialectTarget& target) {
+    checkOracle(t, params, catalog, true, target);
     TranslatedPart p;
     p.kind = kindOf(t);
     if (p.kind == SqlKind::Select)
         t = headings(t, catalog, params);
-    p.sql = translateStatement(std::move(t), catalog, &p);
+    p.sql = target.statement(std::move(t), catalog, &p);
     return p;
 }
 
 // "name;" or "name(args);" with positional or named ("p => v") arguments.
 TranslatedPart callPart(const Tokens& t, std::size_t b, std::size_t e, const db::SqlParams& binds,
-                        const RoutineCatalog& catalog) {
+                        const RoutineCatalog& catalog, const DialectTarget& target) {
     std::size_t i = b;
     std::string name;
     for (;;) {
@@ -101,13 +98,16 @@ TranslatedPart callPart(const Tokens& t, std::size_t b, std::size_t e, const db:
     }
     if (!part.argSlots.empty()) {
         select.push_back(token(K::End, "", ""));
-        checkOracle(select, binds, catalog, false);
-        part.sql = translateStatement(std::move(select), catalog);
+        checkOracle(select, binds, catalog, false, target);
+        TranslatedPart typed;
+        part.sql = target.statement(std::move(select), catalog, &typed);
+        part.binds = std::move(typed.binds);
     }
     return part;
 }
 
-Translation block(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog) {
+Translation block(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog,
+                  const DialectTarget& target) {
     // BEGIN <statements> END [label] [;]
     std::size_t k = t.size() - 2;
     if (isOp(t[k], ";"))
@@ -143,26 +143,26 @@ Translation block(const Tokens& t, const db::SqlParams& params, const RoutineCat
                 unsupported(std::string(w) + " inside anonymous blocks");
         if (isWord(t[b], "SELECT") || isWord(t[b], "INSERT") || isWord(t[b], "UPDATE") ||
             isWord(t[b], "DELETE") || isWord(t[b], "WITH") || isWord(t[b], "MERGE"))
-            tr.parts.push_back(statementPart(slice(t, b, e), params, catalog));
+            tr.parts.push_back(statementPart(slice(t, b, e), params, catalog, target));
         else
-            tr.parts.push_back(callPart(t, b, e, params, catalog));
+            tr.parts.push_back(callPart(t, b, e, params, catalog, target));
     }
     return tr;
 }
 
 }  // namespace
 
-Translation translateOracle(const std::string& sql, const db::SqlParams& params,
-                            const RoutineCatalog& catalog) {
+Translation translateOracle(const std::string& sql, const db::SqlParams& params, const RoutineCatalog& catalog,
+                            const DialectTarget& target) {
     Tokens t = tokenizeOracle(sql, params);
     if (t.size() == 1)
         oracleError(900, "invalid SQL statement");
     if (isWord(t[0], "DECLARE"))
         unsupported("DECLARE sections in anonymous blocks");
     if (isWord(t[0], "BEGIN"))
-        return block(t, params, catalog);
-    // Oracle's statements that SQLite runs with the same meaning; Oracle's others it cannot run, and
-    // what is no Oracle statement at all (PRAGMA, ATTACH, VACUUM, ...) Oracle does not know either.
+        return block(t, params, catalog, target);
+    // Oracle's statements that the engines run with the same meaning; Oracle's others they cannot run,
+    // and what is no Oracle statement at all (PRAGMA, ATTACH, VACUUM, ...) Oracle does not know either.
     static const char* const kRun[] = {"SELECT", "WITH",   "INSERT", "UPDATE",   "DELETE",
                                        "CREATE", "DROP",   "ALTER",  "COMMIT",   "ROLLBACK", "SAVEPOINT"};
     static const char* const kOracleOnly[] = {"MERGE",   "TRUNCATE", "COMMENT", "GRANT",  "REVOKE",
@@ -174,7 +174,7 @@ Translation translateOracle(const std::string& sql, const db::SqlParams& params,
     if (!isOp(t[0], "(") && std::none_of(std::begin(kRun), std::end(kRun), first))
         oracleError(900, "invalid SQL statement");
     Translation tr;
-    tr.parts.push_back(statementPart(std::move(t), params, catalog));
+    tr.parts.push_back(statementPart(std::move(t), params, catalog, target));
     return tr;
 }
 

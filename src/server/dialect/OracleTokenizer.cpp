@@ -3,10 +3,15 @@
 #include <cctype>
 #include <cstdio>
 
-#include "server/engine/OracleFunctions.h"
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server {
+
+db::DatabaseError oraError(int code, const std::string& text) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);
+    return db::DatabaseError(buf + text, code);
+}
 
 namespace rewrite {
 
@@ -25,13 +30,15 @@ std::string upperName(const std::string& name) {
 }
 
 void unsupported(const std::string& what) {
-    throw db::DatabaseError("ORA-03001: unimplemented feature: " + what, 3001);
+    throw oraError(3001, "unimplemented feature: " + what);
 }
 
 void oracleError(int code, const std::string& text) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);
-    throw db::DatabaseError(buf + text, code);
+    throw oraError(code, text);
+}
+
+void plsError(const std::string& text) {
+    oracleError(6550, "line 1, column 1:\n" + text);
 }
 
 std::vector<long> matchParens(const Tokens& t) {
@@ -52,6 +59,20 @@ std::vector<long> matchParens(const Tokens& t) {
     return m;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> items(const Tokens& t, const std::vector<long>& m, std::size_t b,
+                                                        std::size_t e) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t from = b;
+    for (std::size_t k = b; k < e; ++k) {
+        if (isOp(t[k], "("))
+            k = static_cast<std::size_t>(m[k]);
+        else if (isOp(t[k], ","))
+            out.emplace_back(from, k), from = k + 1;
+    }
+    out.emplace_back(from, e);
+    return out;
+}
+
 SqlKind kindOf(const Tokens& t) {
     if (t.empty())
         return SqlKind::Other;
@@ -66,12 +87,12 @@ SqlKind kindOf(const Tokens& t) {
     return SqlKind::Other;
 }
 
-std::string emit(const Tokens& t) {
+std::string emit(const Tokens& t, char mark) {
     std::string out;
     for (const SqlToken& tk : t) {
         out += tk.lead;
         if (tk.kind == SqlToken::Bind)
-            out += "?" + std::to_string(tk.param + 1);
+            out += mark + std::to_string(tk.param + 1);
         else
             out += tk.text;
     }
@@ -189,17 +210,6 @@ std::vector<SqlToken> tokenizeOracle(const std::string& s, const db::SqlParams& 
         t.text = s.substr(b, i - b);
         out.push_back(std::move(t));
     }
-}
-
-std::string mangleRoutineName(const std::string& name) {
-    std::string out;
-    for (char c : rewrite::upper(name)) {
-        if (c == '.')
-            out += "__";
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string Translation::text() const {

@@ -1,10 +1,9 @@
-// What SQLite would run and Oracle refuses: a statement is looked at before it is translated and refused
+// What an engine would run and Oracle refuses: a statement is looked at before it is translated and refused
 // with the error Oracle gives, so that whatever the engine runs is a statement Oracle runs too.
 #include <algorithm>
 #include <set>
 
-#include "server/engine/OracleFunctions.h"
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server::rewrite {
 
@@ -81,13 +80,13 @@ struct Block {
 
 class Checker {
 public:
-    Checker(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog)
-        : t_(t), params_(params), catalog_(catalog), m_(matchParens(t)), kind_(kindOf(t)) {}
+    Checker(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog, const DialectTarget& offers)
+        : t_(t), params_(params), catalog_(catalog), offers_(offers), m_(matchParens(t)), kind_(kindOf(t)) {}
 
     void run(bool statement) {
         tokens();
         if (kind_ == SqlKind::Other)
-            return;  // DDL, COMMIT, ...: SQLite's grammar is Oracle's here
+            return;  // DDL, COMMIT, ...: run as the engine's own
         structure();
         expressions();
         calls();
@@ -104,6 +103,7 @@ private:
     const Tokens& t_;
     const db::SqlParams& params_;
     const RoutineCatalog& catalog_;
+    const DialectTarget& offers_;
     std::vector<long> m_;
     SqlKind kind_;
     std::vector<int> depth_;
@@ -368,7 +368,7 @@ private:
             if (isWord(at(static_cast<std::size_t>(m_[k + 1]) + 1), "AS"))
                 continue;  // WITH name (columns) AS (...)
             const std::string name = upper(tk.text);
-            if (!isBuiltinFunction(name) && !catalog_.hasFunction(name))
+            if (!offers_.offersFunction(name) && !catalog_.hasFunction(name))
                 oracleError(904, "\"" + name + "\": invalid identifier");
             // SQLite's MIN and MAX of several values are no aggregates; Oracle's take one.
             static const std::set<std::string> kAggregates = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
@@ -437,8 +437,9 @@ private:
 
 }  // namespace
 
-void checkOracle(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog, bool statement) {
-    Checker(t, params, catalog).run(statement);
+void checkOracle(const Tokens& t, const db::SqlParams& params, const RoutineCatalog& catalog, bool statement,
+                 const DialectTarget& offers) {
+    Checker(t, params, catalog, offers).run(statement);
 }
 
 }  // namespace server::rewrite

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "server/engine/OracleFunctions.h"
-#include "server/engine/OracleRewrite.h"
+#include "server/dialect/OracleRewrite.h"
 
 namespace server::rewrite {
 
@@ -116,7 +115,7 @@ bool isAdditive(const SqlToken& tk) {
 
 }  // namespace
 
-Tokens concatenation(Tokens t) {
+Tokens concatenation(Tokens t, const Spelling& spelling) {
     for (;;) {
         auto bar = std::find_if(t.begin(), t.end(), [](const SqlToken& tk) { return isOp(tk, "||"); });
         if (bar == t.end())
@@ -141,6 +140,7 @@ Tokens concatenation(Tokens t) {
             oracleError(936, "missing expression after ||");
         auto slice = [&](const Item& it) { return Tokens(t.begin() + it.b, t.begin() + it.e); };
         Tokens acc = slice(items[0]);
+        bool text = false;  // acc is a concatenation's text
         for (std::size_t k = 1; k < items.size();) {
             if (items[k].op == "||") {
                 Tokens args = acc;
@@ -148,14 +148,17 @@ Tokens concatenation(Tokens t) {
                     args.push_back(token(K::Op, ",", ""));
                     append(args, slice(items[k]));
                 }
-                acc = call(kFnConcat, "", args);
+                acc = spelling.concat(args, "");
+                text = true;
             } else {
+                // Oracle reads a text added to or taken from as a number.
                 Tokens sum{token(K::Op, "(", "")};
-                append(sum, acc);
+                append(sum, text ? spelling.textAsNumber(acc) : acc);
                 sum.push_back(token(K::Op, items[k].op));
                 append(sum, slice(items[k]));
                 sum.push_back(token(K::Op, ")", ""));
                 acc = sum;
+                text = false;
                 ++k;
             }
         }
@@ -163,6 +166,43 @@ Tokens concatenation(Tokens t) {
         long end = items.back().e;
         t.erase(t.begin() + s, t.begin() + end);
         t.insert(t.begin() + s, acc.begin(), acc.end());
+    }
+}
+
+}  // namespace server::rewrite
+
+namespace server::rewrite {
+
+// a - b where neither side is a number written out: fn(a, b), the left side the whole chain of + and -
+// before it (they associate to the left).
+Tokens subtraction(Tokens t, const std::string& fn) {
+    for (std::size_t from = 1;;) {
+        Concat c{t, matchParens(t)};
+        long at = -1;
+        for (std::size_t k = from; k + 1 < t.size() && at < 0; ++k)
+            if (isOp(t[k], "-") && c.endsOperand(static_cast<long>(k) - 1))
+                at = static_cast<long>(k);
+        if (at < 0)
+            return t;
+        long s = c.termStart(at - 1);
+        while (s >= 2 && isAdditive(t[s - 1]) && c.endsOperand(s - 2))
+            s = c.termStart(s - 2);
+        const long e = c.termEnd(at + 1);
+        if (s < 0 || e < 0)
+            oracleError(936, "missing expression");
+        const bool literal = (at - s == 1 && t[s].kind == SqlToken::Number) ||
+                             (e - at == 2 && t[at + 1].kind == SqlToken::Number);
+        if (literal) {
+            from = static_cast<std::size_t>(at) + 1;
+            continue;
+        }
+        Tokens args(t.begin() + s, t.begin() + at);
+        args.push_back(token(SqlToken::Op, ",", ""));
+        args.insert(args.end(), t.begin() + at + 1, t.begin() + e);
+        Tokens with = call(fn, t[s].lead, args);
+        t.erase(t.begin() + s, t.begin() + e);
+        t.insert(t.begin() + s, with.begin(), with.end());
+        from = static_cast<std::size_t>(s) + 1;
     }
 }
 
