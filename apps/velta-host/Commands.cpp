@@ -17,6 +17,7 @@
 #include "framework/C_FiltroGlobal.h"
 #include "hostforms/U_RemessaCustodiaCheque.h"
 #include "server/erp/Schema.h"
+#include "server/erp/postgres/ServerDatabase.h"
 #include "ui/LangDispatcher.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ struct RemessaScreen {
 // The remittance screen on the host's session, without the plug-in: for the jobs that only read.
 struct LocalScreen {
     explicit LocalScreen(const Options& o)
-        : dialogs(o.yes), session((requireDatabase(o.dbPath), sessionSettings(o))), screen(nullptr) {}
+        : dialogs(o.yes), session((requireDatabase(o), sessionSettings(o))), screen(nullptr) {}
     ConsoleDialogs dialogs;
     HostSession session;
     RemessaScreen screen;
@@ -173,6 +174,7 @@ void printSent(const TF_RemessaCustodiaCheque::Envio& s) {
 SessionSettings sessionSettings(const Options& o) {
     SessionSettings s;
     s.dbPath = o.dbPath;
+    s.server = o.server;
     s.user = o.user;
     s.language = o.language;
     s.company = o.company;
@@ -193,12 +195,15 @@ void bindPlugin(HostSession& session, PluginLoader& plugin) {
 
 BoundHost::BoundHost(const Options& o)
     : dialogs(o.yes),
-      session((requireDatabase(o.dbPath), sessionSettings(o))),
+      session((requireDatabase(o), sessionSettings(o))),
       plugin(PluginLoader::defaultPath()) {
     bindPlugin(session, plugin);
 }
 
-void requireDatabase(const std::string& path) {
+void requireDatabase(const Options& o) {
+    if (!o.server.empty())
+        return;  // the server says whether it has the database
+    const std::string& path = o.dbPath;
     // A name the system cannot even look up is for openExistingDatabase to explain.
     std::error_code erro;
     if (!fs::exists(path, erro) && !erro)
@@ -211,14 +216,18 @@ std::string remessasFolder(const std::string& dbPath) {
 }
 
 int runSql(const Options& o) {
-    requireDatabase(o.dbPath);
-    auto conn = server::openExistingDatabase(o.dbPath, o.user);
+    requireDatabase(o);
+    std::unique_ptr<db::Connection> conn;
+    if (o.server.empty())
+        conn = server::openExistingDatabase(o.dbPath, o.user);
+    else
+        conn = server::openServerDatabase(o.server);
     db::Database database(kHostAlias);
     database.bindHandle(conn.get());
     // A raw tool needs no company (a database just created has none); one named is checked as
     // every command checks it.
     if (o.companyGiven)
-        setSessionCompany(kHostAlias, o.user, o.company, o.dbPath);
+        setSessionCompany(kHostAlias, conn->user(), o.company, o.server.empty() ? o.dbPath : o.server);
     db::Query q(kHostAlias);
     q.setSqlText(o.statement);
     if (isQuery(o.statement)) {
@@ -269,7 +278,7 @@ int runRemessa(const Options& o) {
         // A pending batch with checks is stopped this way only by the question, answered No.
         if (!o.yes && !f.ChequesComProblema().empty() && f.Q_MainTable.field("SITUACAO").asString() == "P")
             std::cerr << "velta-host: lote " << o.batch << " não enviado. Veja os cheques com: velta-host "
-                      << "verificar --db " << o.dbPath << " --batch " << o.batch
+                      << "verificar " << o.databaseOption() << " --batch " << o.batch
                       << "; para enviar assim mesmo, use --yes.\n";
         throw;
     }
@@ -320,18 +329,23 @@ int runVerificar(const Options& o) {
 
 int runTour(const Options& o) {
     std::cout << "== Velta Financeiro: roteiro sem tela ==\n\n";
-    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
+    // A server's database is made by init --server; the embedded one, when missing, right here.
+    const std::string recomecar = o.server.empty() ? "apague " + o.dbPath
+                                                   : "crie outro banco com velta-host init --server ENDEREÇO --demo";
+    if (o.server.empty() && HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
         std::cout << "Banco de demonstração criado em " << fs::absolute(o.dbPath).string() << "\n";
         writeDemoReturnFile(o.dbPath);
-    } else {
+    } else if (o.server.empty()) {
         std::cout << "Banco de dados: " << fs::absolute(o.dbPath).string() << "\n";
     }
     std::cout << "O roteiro envia de verdade o primeiro lote pendente deste banco: cada execução deixa um "
-                 "lote pendente a menos (apague o arquivo do banco para recomeçar).\n";
+                 "lote pendente a menos (para recomeçar, " << recomecar << ").\n";
 
     BoundHost host(o);
     HostSession& session = host.session;
     PluginLoader& plugin = host.plugin;
+    if (!o.server.empty())
+        std::cout << "Banco de dados: " << session.databaseLabel() << "\n";
     std::cout << "Plug-in carregado: " << plugin.path() << "\n"
               << "Usuário " << session.settings().user << ", empresa " << session.settings().company << " ("
               << session.companyName() << ")\n\n";
@@ -341,8 +355,7 @@ int runTour(const Options& o) {
     form.setOpcao(TF_RemessaCustodiaCheque::Pendentes);
     std::cout << "Lotes de cheques em custódia pendentes:\n";
     if (form.Q_MainTable.isEmpty()) {
-        std::cout << "  nenhum. Todos os lotes já foram enviados; para recomeçar, apague " << o.dbPath
-                  << "\n";
+        std::cout << "  nenhum. Todos os lotes já foram enviados; para recomeçar, " << recomecar << "\n";
         return 0;
     }
     printBatchTable(form.Q_MainTable, kTourColumns);
@@ -373,11 +386,11 @@ int runTour(const Options& o) {
     }
     for (long long l : comProblema)
         std::cout << "\nO lote " << l << " tem cheques que o banco recusaria e fica para depois (velta-host "
-                  << "verificar --db " << o.dbPath << " --batch " << l << ").\n";
+                  << "verificar " << o.databaseOption() << " --batch " << l << ").\n";
     if (id == 0) {
         std::cout << "\nNenhum lote pendente que o banco aceite como está. Para recomeçar com o banco de "
-                     "demonstração, apague "
-                  << o.dbPath << "\n";
+                     "demonstração, "
+                  << recomecar << "\n";
         return 0;
     }
     form.selectBatch(static_cast<int>(id));
@@ -410,15 +423,15 @@ int runTour(const Options& o) {
     tourReturn(session, plugin, id, account, o.dbPath);
 
     std::cout << "\nPróximos passos:\n"
-              << "  lotes enviados:     velta-host batches --db " << o.dbPath << " --sent\n"
-              << "  enviar outro lote:  velta-host remessa --db " << o.dbPath << " --batch ID --out ARQUIVO\n"
-              << "  conferir um lote:   velta-host verificar --db " << o.dbPath << " --batch ID\n"
+              << "  lotes enviados:     velta-host batches " << o.databaseOption() << " --sent\n"
+              << "  enviar outro lote:  velta-host remessa " << o.databaseOption() << " --batch ID --out ARQUIVO\n"
+              << "  conferir um lote:   velta-host verificar " << o.databaseOption() << " --batch ID\n"
               << "                      (o lote 4 do banco de demonstração tem cheques com problema)\n"
-              << "  importar retorno:   velta-host retorno --db " << o.dbPath
+              << "  importar retorno:   velta-host retorno " << o.databaseOption()
               << " --account CONTA --file ARQUIVO\n"
               << "                      (o banco de demonstração traz " << retornosFolder(o.dbPath)
               << "/CUST2.RET,\n                      retorno do lote 2 na conta 1)\n"
-              << "  janela principal:   velta-host gui --db " << o.dbPath << " (com tela)\n";
+              << "  janela principal:   velta-host gui " << o.databaseOption() << " (com tela)\n";
     return 0;
 }
 

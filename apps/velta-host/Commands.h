@@ -51,7 +51,7 @@ std::string remessasFolder(const std::string& dbPath);
 // Where return files go: retornos/ beside the database file.
 std::string retornosFolder(const std::string& dbPath);
 // Throws when the database file does not exist, saying how to create it.
-void requireDatabase(const std::string& path);
+void requireDatabase(const Options& o);
 // Creates the database file (the schema, and the demo data when asked) under a temporary name beside
 // it, which becomes its name only once complete and on disk: a killed run leaves no file under it. An
 // existing file is refused, also one that appears meanwhile.
@@ -59,7 +59,7 @@ void createDatabaseFile(const std::string& path, const std::string& user, bool d
 
 // The demonstration database's return file: the bank's answer to sent batch 2, written to
 // retornos/CUST2.RET. Returns its path; empty when batch 2 is not waiting for a return.
-std::string writeDemoReturnFile(const std::string& dbPath);
+std::string writeDemoReturnFile(const std::string& dbPath, const std::string& serverAddress = {});
 // The tour's last step: the bank's return for the batch just sent, written to retornos/ and imported
 // on the batch's account through the plug-in.
 void tourReturn(HostSession& session, PluginLoader& plugin, long long batch, long long account,

@@ -12,6 +12,10 @@
 #include "custody/ArquivoSeguro.h"
 #include "server/demo/DemoData.h"
 #include "server/erp/Schema.h"
+#include "server/erp/postgres/ServerDatabase.h"
+#include "server/demo/DemoCopia.h"
+
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +84,18 @@ void createDatabaseFile(const std::string& path, const std::string& user, bool d
 }
 
 int runInit(const Options& o) {
+    if (!o.server.empty()) {
+        const int scale = o.scale;
+        std::function<void(server::PgConnection&)> demo;
+        if (o.demo)
+            demo = [scale](server::PgConnection& c) { server::fillServerDemoData(c, scale); };
+        server::createServerDatabase(o.server, demo);
+        std::cout << "Banco de dados criado no servidor (" << o.server << ")\n";
+        if (o.demo)
+            if (const std::string retorno = writeDemoReturnFile(o.dbPath, o.server); !retorno.empty())
+                std::cout << "Retorno do banco para o lote 2 gravado em " << retorno << "\n";
+        return 0;
+    }
     createDatabaseFile(o.dbPath, o.user, o.demo, o.scale);
     std::cout << "Banco de dados criado em " << fs::absolute(o.dbPath).string() << "\n";
     if (o.demo)

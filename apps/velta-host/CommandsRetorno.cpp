@@ -15,6 +15,7 @@
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "server/demo/DemoData.h"
 #include "server/erp/Schema.h"
+#include "server/erp/postgres/ServerDatabase.h"
 
 namespace fs = std::filesystem;
 
@@ -96,8 +97,12 @@ std::string retornosFolder(const std::string& dbPath) {
     return (fs::absolute(dbPath).parent_path() / "retornos").lexically_normal().string();
 }
 
-std::string writeDemoReturnFile(const std::string& dbPath) {
-    auto conn = server::openExistingDatabase(dbPath);
+std::string writeDemoReturnFile(const std::string& dbPath, const std::string& serverAddress) {
+    std::unique_ptr<db::Connection> conn;
+    if (serverAddress.empty())
+        conn = server::openExistingDatabase(dbPath);
+    else
+        conn = server::openServerDatabase(serverAddress);
     const bool waiting =
         conn->scalar(
                 "SELECT COUNT(1) FROM VELTA_FIN.CUSTODIA_CHEQUE C WHERE C.ID_CUSTODIA_CHEQUE = 2 AND "

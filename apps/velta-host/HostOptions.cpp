@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostSession.h"
+#include "server/erp/postgres/ServerDatabase.h"
 
 namespace host {
 
@@ -146,7 +147,7 @@ long long number(const std::string& option, const std::string& text, long long m
 // Options of the session and of the host, whatever the command.
 bool sessionOption(const std::string& a) {
     for (const char* k :
-         {"--db", "--user", "--company", "--language", "--yes", "--help", "--json", "--json-money-as-text"})
+         {"--db", "--server", "--user", "--company", "--language", "--yes", "--help", "--json", "--json-money-as-text"})
         if (a == k)
             return true;
     return false;
@@ -181,10 +182,14 @@ bool knownCommand(const std::string& c) {
 
 }  // namespace
 
+std::string Options::databaseOption() const {
+    return server.empty() ? "--db " + dbPath : "--server '" + server + "'";
+}
+
 Options parseOptions(int argc, char** argv) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool batchGiven = false, fimDasOpcoes = false;
+    bool batchGiven = false, fimDasOpcoes = false, dbGiven = false, userGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -206,6 +211,11 @@ Options parseOptions(int argc, char** argv) {
             o.help = true;
         } else if (a == "--db") {
             o.dbPath = value();
+            dbGiven = true;
+        } else if (a == "--server") {
+            o.server = value();
+            if (o.server.empty())
+                throw UsageError("--server espera o endereço do servidor (URI, \"chave=valor\" ou service=NOME)");
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--scale") {
@@ -223,6 +233,7 @@ Options parseOptions(int argc, char** argv) {
             o.filePath = value();
         } else if (a == "--user") {
             o.user = value();
+            userGiven = true;
             if (!validUserName(o.user))
                 throw UsageError("nome de usuário inválido: " + o.user);
         } else if (a == "--company") {
@@ -259,11 +270,25 @@ Options parseOptions(int argc, char** argv) {
         return o;
     if (o.jsonMoneyAsText && !o.json)
         throw UsageError("--json-money-as-text vale só com --json");
-    if (o.command.empty() || o.command == "gui" || o.command == "tour") {
+    if (!o.server.empty()) {
+        if (dbGiven)
+            throw UsageError("use --db ARQUIVO ou --server ENDEREÇO, não os dois");
+        // The login is the server's: whoever the address, PGUSER or the service file names.
+        if (userGiven)
+            throw UsageError("com --server o usuário é o do servidor (no endereço, em PGUSER ou no arquivo de "
+                             "serviço), não --user");
+        if (server::conninfoHasPassword(o.server))
+            throw UsageError("a senha não vai na linha de comando: use PGPASSWORD, ~/.pgpass ou um arquivo de "
+                             "serviço do PostgreSQL");
+        if (o.command == "formula")
+            throw UsageError("formula não usa banco de dados");
+        // The bank files' folders (remittances, returns) are the project's, as beside the demo file.
+        o.dbPath = defaultDatabase();
+    } else if (o.command.empty() || o.command == "gui" || o.command == "tour") {
         if (o.dbPath.empty())
             o.dbPath = defaultDatabase();
     } else if (o.dbPath.empty() && o.command != "formula") {
-        throw UsageError("informe o banco de dados com --db ARQUIVO");
+        throw UsageError("informe o banco de dados com --db ARQUIVO ou --server ENDEREÇO");
     }
     if (o.command == "sql" && o.statement.empty())
         throw UsageError("informe o comando SQL");

@@ -16,7 +16,8 @@ public:
 
 struct Options {
     std::string command;  // empty: the window when there is a display, the tour otherwise
-    std::string dbPath;
+    std::string dbPath;  // the embedded database; with a server, only where the bank files' folders are
+    std::string server;  // a PostgreSQL server: libpq URI, "key=value" text or "service=NAME"; empty: dbPath
     std::string statement;      // sql
     std::string outPath;        // remessa
     std::string filePath;       // retorno
@@ -39,6 +40,9 @@ struct Options {
     bool json = false;  // rows as one JSON document instead of tab-separated text
     bool jsonMoneyAsText = false;  // with json: money as JSON texts ("870.40")
     bool help = false;
+
+    // How the hints name this database: "--db FILE" or "--server ADDRESS".
+    std::string databaseOption() const;
 };
 
 extern const char* const kUsage;

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/Text.h"
 #include "server/erp/Schema.h"
+#include "server/erp/postgres/ServerDatabase.h"
 
 namespace host {
 
@@ -66,7 +67,14 @@ bool HostSession::ensureDemoDatabase(const std::string& path, int scale) {
 HostSession::HostSession(SessionSettings settings) : settings_(std::move(settings)) {
     if (!validUserName(settings_.user))
         throw std::runtime_error("Nome de usuário inválido: " + settings_.user);
-    conn_ = server::openExistingDatabase(settings_.dbPath, settings_.user);
+    if (settings_.server.empty()) {
+        conn_ = server::openExistingDatabase(settings_.dbPath, settings_.user);
+    } else {
+        auto conn = server::openServerDatabase(settings_.server);
+        settings_.user = conn->user();
+        serverDatabase_ = conn->database();
+        conn_ = std::move(conn);
+    }
     database_ = std::make_unique<db::Database>(kHostAlias);
     database_->bindHandle(conn_.get());
 
@@ -74,7 +82,7 @@ HostSession::HostSession(SessionSettings settings) : settings_(std::move(setting
     db::Query q(kHostAlias);
     q.setSqlText("BEGIN VELTA.SET_NLS_PARAMETERS; END;");
     q.execSql();
-    setSessionCompany(kHostAlias, settings_.user, settings_.company, settings_.dbPath);
+    setSessionCompany(kHostAlias, settings_.user, settings_.company, databaseLabel());
 }
 
 HostSession::~HostSession() {
@@ -88,7 +96,9 @@ void HostSession::writeSessionRows() {
     const std::pair<const char*, std::string> rows[] = {
         {"LANGUAGE", std::to_string(settings_.language)},
         {"DEFAULT COMPANY", std::to_string(settings_.company)},
-        {"SERVER NAME", std::filesystem::absolute(settings_.dbPath).string()},
+        {"SERVER NAME", settings_.server.empty() ? std::filesystem::absolute(settings_.dbPath).string()
+                                                 : settings_.server},
+        {"DRIVER NAME", settings_.server.empty() ? "SQLITE" : "POSTGRESQL"},
         {"USER NAME", settings_.user},
     };
     db::Transaction tx(*database_);
@@ -106,6 +116,12 @@ void HostSession::writeSessionRows() {
         q.execSql();
     }
     tx.commit();
+}
+
+std::string HostSession::databaseLabel() const {
+    if (settings_.server.empty())
+        return std::filesystem::absolute(settings_.dbPath).string();
+    return "\"" + serverDatabase_ + "\" do servidor PostgreSQL (" + settings_.server + ")";
 }
 
 std::string HostSession::companyName() {

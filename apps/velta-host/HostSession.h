@@ -6,14 +6,15 @@
 #include <string>
 
 #include "db/Database.h"
-#include "server/engine/SqliteConnection.h"
+#include "db/Driver.h"
 
 namespace host {
 
 inline constexpr const char* kHostAlias = "Velta_Host";
 
 struct SessionSettings {
-    std::string dbPath;
+    std::string dbPath;  // the embedded database; with a server, where the bank files' folders are
+    std::string server;  // the PostgreSQL server's address (libpq); empty for the embedded file
     std::string user = "VELTA";
     int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
     int company = 1;
@@ -38,13 +39,16 @@ public:
     void setLanguage(int language) { settings_.language = language; }
 
     db::Connection* handle() { return conn_.get(); }
-    server::SqliteConnection& connection() { return *conn_; }
+    db::Connection& connection() { return *conn_; }
+    // What the screens and messages call this database: the file, or the server and its database.
+    std::string databaseLabel() const;
     db::Database& database() { return *database_; }
     std::string companyName();
 
 private:
     SessionSettings settings_;
-    std::unique_ptr<server::SqliteConnection> conn_;
+    std::unique_ptr<db::Connection> conn_;
+    std::string serverDatabase_;  // the database's name on the server
     std::unique_ptr<db::Database> database_;
 };
 

@@ -8,7 +8,10 @@
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "server/engine/NativeStatement.h"
+#include "server/demo/DemoData.h"
 #include "server/engine/SqliteConnection.h"
+#include "server/erp/Schema.h"
+#include "server/postgres/PgConnection.h"
 
 namespace server {
 
@@ -175,6 +178,20 @@ void copiaDados(SqliteConnection& origem, db::Connection& destino,
     while (sequencias.step())
         ajustaSequencia({sequencias.text(0), sequencias.text(1), sequencias.integer(2)});
     transacao.commit();
+}
+
+void fillServerDemoData(PgConnection& conn, int scale) {
+    auto embutido = SqliteConnection::open(":memory:", "VELTA");
+    createSchema(*embutido);
+    fillDemoData(*embutido, scale);
+    copiaDados(*embutido, conn, [&conn](const SequenciaCopiada& s) {
+        // Names of the schema's own sequences: letters and underscores only.
+        for (const std::string& parte : {s.dono, s.nome})
+            if (parte.empty() || parte.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") != std::string::npos)
+                throw db::DatabaseError("Nome de sequência inesperado: " + s.dono + "." + s.nome);
+        if (s.ultimo > 0)
+            conn.execNative("SELECT pg_catalog.setval('" + s.dono + "." + s.nome + "', " + std::to_string(s.ultimo) + ")");
+    });
 }
 
 }  // namespace server

@@ -24,4 +24,9 @@ struct SequenciaCopiada {
 void copiaDados(SqliteConnection& origem, db::Connection& destino,
                 const std::function<void(const SequenciaCopiada&)>& ajustaSequencia);
 
+class PgConnection;
+// The demonstration data (built on an embedded database in memory, at scale) written into a server
+// database that has the schema and no rows of its own; its sequences continue after the copied keys.
+void fillServerDemoData(PgConnection& conn, int scale = 1);
+
 }  // namespace server

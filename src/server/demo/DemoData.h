@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "db/Driver.h"
+
 namespace server {
 
 class SqliteConnection;
@@ -14,6 +16,6 @@ void fillDemoData(SqliteConnection& conn, int scale = 1);
 void createDemoDatabase(const std::string& path, int scale = 1);
 // The bank's custody return file (CR LF lines of 250 characters) confirming every check of a
 // batch, as the bank would send it the day after the batch was sent.
-std::string demoReturnFile(SqliteConnection& conn, int idCustodiaCheque);
+std::string demoReturnFile(db::Connection& conn, int idCustodiaCheque);
 
 }  // namespace server

@@ -195,34 +195,32 @@ void fillCheques(Context& c) {
 
 namespace server {
 
-std::string demoReturnFile(SqliteConnection& conn, int idCustodiaCheque) {
-    NativeStatement lote(
-        conn.handle(),
-        "SELECT A.CODIGO_AGENCIA, C.NUMERO_CONTA, C.CODIGO_EMPRESA_CUSTODIA, "
-        "COALESCE(CH.DATA_ENVIO, CH.DATA) FROM CUSTODIA_CHEQUE CH "
-        "JOIN CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE "
-        "JOIN AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-        "WHERE CH.ID_CUSTODIA_CHEQUE = ?",
-        "demo data");
-    if (!lote.bind(idCustodiaCheque).step())
+std::string demoReturnFile(db::Connection& conn, int idCustodiaCheque) {
+    auto lote = conn.run(
+        "SELECT A.CODIGO_AGENCIA, C.NUMERO_CONTA, C.CODIGO_EMPRESA_CUSTODIA, NVL(CH.DATA_ENVIO, CH.DATA) "
+        "FROM VELTA_FIN.CUSTODIA_CHEQUE CH "
+        "JOIN VELTA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE "
+        "JOIN VELTA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+        "WHERE CH.ID_CUSTODIA_CHEQUE = :ID",
+        {db::Value(idCustodiaCheque)});
+    if (!lote->next())
         throw db::DatabaseError("Lote de custódia " + std::to_string(idCustodiaCheque) + " não encontrado.");
-    auto ymd = [](double days) { return db::DateTime{days}.format("yyyymmdd"); };
-    const double processado = std::floor(lote.real(3)) + 1;  // the bank answers the next day
-    custody::retorno::EscritaRetorno arquivo(ymd(processado), lote.integer(2), lote.integer(0),
-                                             lote.integer(1));
-
-    NativeStatement itens(conn.handle(),
-                          "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, P.VALOR, P.VENCIMENTO, P.DATA "
-                          "FROM CUSTODIA_CHEQUE_ITEM I "
-                          "JOIN CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
-                          "WHERE I.ID_CUSTODIA_CHEQUE = ? ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM",
-                          "demo data");
-    itens.bind(idCustodiaCheque);
-    while (itens.step()) {
-        std::string barra = itens.text(1);
+    auto ymd = [](const db::Value& v) { return v.asDateTime().format("yyyymmdd"); };
+    // The bank answers the next day.
+    const db::DateTime processado{std::floor(lote->value(3).asDateTime().days) + 1};
+    custody::retorno::EscritaRetorno arquivo(processado.format("yyyymmdd"), lote->value(2).asInt(),
+                                             lote->value(0).asInt(), lote->value(1).asInt());
+    auto itens = conn.run(
+        "SELECT I.ID_CUSTODIA_CHEQUE_ITEM, P.CODIGO_BARRA, P.VALOR, P.VENCIMENTO, P.DATA "
+        "FROM VELTA_FIN.CUSTODIA_CHEQUE_ITEM I "
+        "JOIN VELTA_FIN.CHEQUE_PRE P ON P.SEQUENCIAL_CHEQUE_PRE = I.SEQUENCIAL_CHEQUE_PRE "
+        "WHERE I.ID_CUSTODIA_CHEQUE = :ID ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM",
+        {db::Value(idCustodiaCheque)});
+    while (itens->next()) {
+        std::string barra = itens->value(1).asString();
         barra.resize(30, '0');
-        arquivo.detalhe(barra, itens.integer(0), std::llround(itens.real(2) * 100), ymd(itens.real(3)),
-                        ymd(itens.real(4)));
+        arquivo.detalhe(barra, itens->value(0).asInt(), std::llround(itens->value(2).asDouble() * 100),
+                        ymd(itens->value(3)), ymd(itens->value(4)));
     }
     return arquivo.fecha();
 }
