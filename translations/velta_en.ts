@@ -1207,6 +1207,10 @@ Wait, or cancel to stop it.</translation>
         <source>%1 lote(s) pendente(s), %2 enviado(s)</source>
         <translation>%1 pending batch(es), %2 sent</translation>
     </message>
+    <message>
+        <source>Velta — Financeiro — servidor %1</source>
+        <translation>Velta — Finance — server %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::TDBGrid</name>

@@ -1207,6 +1207,10 @@ Espere, o cancele para interrumpirla.</translation>
         <source>%1 lote(s) pendente(s), %2 enviado(s)</source>
         <translation>%1 lote(s) pendiente(s), %2 enviado(s)</translation>
     </message>
+    <message>
+        <source>Velta — Financeiro — servidor %1</source>
+        <translation>Velta — Finanzas — servidor %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::TDBGrid</name>

@@ -256,7 +256,7 @@ int screenshots(MainWindow& w, const std::string& dir, const std::string& dbPath
 
 int runGui(const Options& o) {
     const ui::EsperaDasTelas espera;  // the host's own screens too, with or without the plug-in
-    if (HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
+    if (o.server.empty() && HostSession::ensureDemoDatabase(o.dbPath, o.scale)) {
         std::cout << "Banco de demonstração criado em " << std::filesystem::absolute(o.dbPath).string()
                   << "\n";
         writeDemoReturnFile(o.dbPath);

@@ -42,6 +42,7 @@ public:
     db::Connection& connection() { return *conn_; }
     // What the screens and messages call this database: the file, or the server and its database.
     std::string databaseLabel() const;
+    const std::string& serverDatabase() const { return serverDatabase_; }
     db::Database& database() { return *database_; }
     std::string companyName();
 

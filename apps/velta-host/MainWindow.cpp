@@ -67,13 +67,18 @@ void MainWindow::legenda(std::function<void(const QString&)> aplica, const char*
 }
 
 void MainWindow::Traduz() {
-    setWindowTitle(tr("Velta — Financeiro"));
+    const auto& banco = session_.settings();
+    // Which database a clerk works on shows in the title, where every window lists it.
+    setWindowTitle(banco.server.empty() ? tr("Velta — Financeiro")
+                                        : tr("Velta — Financeiro — servidor %1")
+                                              .arg(QString::fromStdString(session_.serverDatabase())));
     for (const auto& [aplica, texto] : legendas_)
         aplica(tr(texto));
     const auto& s = session_.settings();
-    const QString banco =
-        QDir::toNativeSeparators(QString::fromStdString(std::filesystem::absolute(s.dbPath).string()));
-    lblBanco_->setText(tr("Banco de dados: %1").arg(banco));
+    const QString nomeBanco = s.server.empty()
+                                  ? QDir::toNativeSeparators(QString::fromStdString(session_.databaseLabel()))
+                                  : QString::fromStdString(session_.databaseLabel());
+    lblBanco_->setText(tr("Banco de dados: %1").arg(nomeBanco));
     lblUsuario_->setText(tr("Usuário: %1").arg(QString::fromStdString(s.user)));
     lblPlugin_->setText(plugin_ ? QDir::toNativeSeparators(QString::fromStdString(plugin_->path()))
                                 : tr("não carregado"));
@@ -177,8 +182,9 @@ void MainWindow::buildCentral() {
     const QString empresa = QString::fromStdString(session_.companyName());
     campo(QT_TR_NOOP("Empresa:"), valueLabel(QStringLiteral("%1 — %2").arg(s.company).arg(empresa)));
     campo(QT_TR_NOOP("Usuário:"), valueLabel(QString::fromStdString(s.user)));
-    campo(QT_TR_NOOP("Banco de dados:"), valueLabel(QDir::toNativeSeparators(QString::fromStdString(
-                                             std::filesystem::absolute(s.dbPath).string()))));
+    campo(QT_TR_NOOP("Banco de dados:"),
+          valueLabel(s.server.empty() ? QDir::toNativeSeparators(QString::fromStdString(session_.databaseLabel()))
+                                      : QString::fromStdString(session_.databaseLabel())));
     lblPlugin_ = valueLabel(QString());
     campo(QT_TR_NOOP("Plug-in:"), lblPlugin_);
     lblIdioma_ = valueLabel(languageName(s.language));

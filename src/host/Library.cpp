@@ -21,6 +21,7 @@
 #include "host/LibrarySettings.h"
 #include "host/U_Datamodule_Library.h"
 #include "server/erp/Schema.h"
+#include "server/erp/postgres/ServerDatabase.h"
 #include "ui/Dialogs.h"
 #include "ui/LibraryApplication.h"
 
@@ -80,6 +81,9 @@ State state() {
 std::unique_ptr<db::Connection> OpenOwnConnection(const std::vector<std::string>& params) {
     const std::string server = db::paramValue(params, "SERVER NAME");
     const std::string user = db::paramValue(params, "USER NAME");
+    // A server's address; its login and password are libpq's own (never in the parameter rows).
+    if (db::paramValue(params, "DRIVER NAME") == "POSTGRESQL")
+        return server::openServerDatabase(server);
     if (server.empty()) {
         // A refused settings file left the name empty: its reason is what the user must hear.
         host::readSettings();
