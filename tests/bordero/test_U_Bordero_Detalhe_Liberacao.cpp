@@ -241,7 +241,8 @@ TEST_F(LiberacaoTest, ReleaseAndUndoInEachLanguage) {
 }
 
 TEST_F(LiberacaoTest, ASaveFailingAfterTheMovementLeavesNoMovement) {
-    conn->execNative(
+    VELTA_SOMENTE_EMBUTIDO();
+    embutido().execNative(
         "CREATE TRIGGER FALHA_LIBERACAO BEFORE UPDATE OF DATA_LIBERACAO_USUARIO ON BORDERO "
         "WHEN NEW.DATA_LIBERACAO_USUARIO IS NOT NULL BEGIN SELECT RAISE(ABORT, 'falha ao gravar'); END");
     std::string botao;

@@ -264,7 +264,7 @@ protected:
         ASSERT_TRUE(temporaria.isValid());
         qputenv("TMPDIR", temporaria.path().toUtf8());
         SessionTest::SetUp();
-        server::fillDemoData(*conn);
+        testsupport::fillDemo(*conn);
         pesquisa5 = std::make_unique<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = pesquisa5.get();
         form = std::make_unique<TF_Bordero>();

@@ -109,7 +109,8 @@ TEST_F(ErroTest, TheFormAsDesigned) {
 }
 
 TEST_F(ErroTest, AnEmptyTranslationShowsAnEmptyMemo) {
-    conn->registerFunction(
+    VELTA_SOMENTE_EMBUTIDO();
+    embutido().registerFunction(
         "VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
         [](server::SqliteConnection&, const std::vector<db::Value>&) { return db::Value(""); });
     EXPECT_EQ(raise("ORA-00942: table or view does not exist"), QString());
@@ -119,7 +120,8 @@ TEST_F(ErroTest, AnEmptyTranslationShowsAnEmptyMemo) {
 }
 
 TEST_F(ErroTest, AFailingTranslationGoesToThePlatformsBoxWithoutTheDialog) {
-    conn->registerFunction("VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
+    VELTA_SOMENTE_EMBUTIDO();
+    embutido().registerFunction("VELTA.PKG_ERRO.MENSAGEM_ERRO", 1,
                            [](server::SqliteConnection&, const std::vector<db::Value>&) -> db::Value {
                                throw db::DatabaseError(
                                    "ORA-04063: package body \"VELTA.PKG_ERRO\" has errors", 4063);
@@ -208,7 +210,8 @@ TEST_F(InconsistenciaTest, TheWordInLowerCaseTakesTheNormalPath) {
 }
 
 TEST_F(InconsistenciaTest, AFailureRecordingTheReasonsLeavesBeforeTheReport) {
-    conn->registerProcedure("VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", {},
+    VELTA_SOMENTE_EMBUTIDO();
+    embutido().registerProcedure("VELTA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", {},
                             [](server::SqliteConnection&, std::vector<db::Value>&) {
                                 throw db::DatabaseError("ORA-06550: grava falhou", 6550);
                             });

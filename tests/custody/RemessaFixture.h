@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "hostforms/U_RemessaCustodiaCheque.h"
 #include "server/engine/SqliteConnection.h"
+#include "support/ErpDb.h"
 #include "server/erp/Schema.h"
 
 namespace remessa_test {
@@ -35,8 +36,7 @@ inline const std::string kBarra3 = "001300030180003037200000055446";
 class RemessaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = server::SqliteConnection::open(":memory:");
-        server::createSchema(*conn);
+        conn = testsupport::freshErpDatabase();
         database = std::make_unique<db::Database>("Velta_Host");
         database->bindHandle(conn.get());
         fill();
@@ -147,7 +147,7 @@ protected:
 
     std::string scalarText(const std::string& sql) { return conn->scalar(sql).asString(); }
 
-    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Connection> conn;
     std::unique_ptr<db::Database> database;  // unbinds before the connection closes
     std::unique_ptr<TF_RemessaCustodiaCheque> form;
     QTemporaryDir dir;

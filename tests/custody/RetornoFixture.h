@@ -20,6 +20,7 @@
 #include "hostforms/U_RetornoCustodiaCheque.h"
 #include "hostforms/U_RetornoCustodiaChequeDetalhe.h"
 #include "server/engine/SqliteConnection.h"
+#include "support/ErpDb.h"
 #include "server/erp/Routines.h"
 #include "server/erp/Schema.h"
 
@@ -34,9 +35,11 @@ inline QString fixture(const char* name) {
 class Ambiente {
 public:
     Ambiente() {
-        conn = server::SqliteConnection::open(":memory:");
-        server::createSchema(*conn);
-        conn->execNative(R"(
+        // Rows in the embedded engine's own SQL (several rows an insert, names without schemas).
+        auto e = server::SqliteConnection::open(":memory:");
+        server::createSchema(*e);
+        conn = std::move(e);
+        testsupport::embedded(*conn)->execNative(R"(
 INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa Indústria Ltda'), (2, 'Beta Ltda');
 INSERT INTO BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BANCO BRADESCO S.A.');
 INSERT INTO AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) VALUES (1, 237, 3391, 'Centro'),
@@ -115,7 +118,7 @@ UPDATE SEQUENCE_VALUES SET LAST_VALUE = 8 WHERE NAME = 'SQ_CUSTODIA_CHEQUE_RETOR
     }
     long long contagem(const std::string& sql) { return conn->scalar(sql).asInt(); }
 
-    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Connection> conn;
     std::unique_ptr<db::Database> host;    // the host's alias
     std::unique_ptr<db::Database> sessao;  // the library's session, as DBSync leaves it
     std::unique_ptr<TF_RetornoCustodiaCheque> registro;

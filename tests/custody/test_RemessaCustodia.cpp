@@ -69,7 +69,7 @@ TEST_F(Remessa, WritesTheGoldenFile) {
 TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
     constexpr int kCheques = 1100;
     const int inicio = static_cast<int>(db::DateTime::fromDate(2023, 1, 1).days);
-    conn->execNative("BEGIN");
+    conn->begin();
     for (int i = 0; i < kCheques; ++i) {
         // Issue dates one day apart, due dates 37 days apart: each column spans years.
         const db::Value emissao(db::DateTime{static_cast<double>(inicio + i)});
@@ -88,7 +88,7 @@ TEST_F(Remessa, AVolumeBatchWritesEachCheckOnceWithItsOwnDates) {
             "SEQUENCIAL_CHEQUE_PRE) VALUES (:1, 6, :2)",
             {db::Value(10000 + i), db::Value(1000 + i)});
     }
-    conn->execNative("COMMIT");
+    conn->commit();
     // Each item's dates as stored, YYYYMMDD.
     std::map<std::string, std::pair<std::string, std::string>> datas;
     for (const auto& row : server::queryRows(

@@ -269,6 +269,8 @@ TEST_F(RemessaForm, AFailedSendStampsNothing) {
 // A file in place means a batch marked sent: when the send fails after the file was written (the
 // commit refused, the export failing late), the previous file is back and the batch pending.
 TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
+    // A commit refused by a deferred key is the embedded engine's to stage.
+    VELTA_SOMENTE_EMBUTIDO();
     const struct {
         const char* name;
         bool anterior;                             // a file of that name was there before
@@ -278,16 +280,16 @@ TEST_F(RemessaForm, AFailedSendLeavesThePreviousFile) {
         // A deferred foreign key fails only at the commit.
         {"commit fails", true,
          [this](RemessaForm&) {
-             conn->execNative("PRAGMA defer_foreign_keys = ON");
-             conn->execNative(
+             testsupport::embedded(*conn)->execNative("PRAGMA defer_foreign_keys = ON");
+             testsupport::embedded(*conn)->execNative(
                  "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
                  "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
          },
          "ORA-02291: integrity constraint violated - parent key not found"},
         {"commit fails, no previous file", false,
          [this](RemessaForm&) {
-             conn->execNative("PRAGMA defer_foreign_keys = ON");
-             conn->execNative(
+             testsupport::embedded(*conn)->execNative("PRAGMA defer_foreign_keys = ON");
+             testsupport::embedded(*conn)->execNative(
                  "INSERT INTO CUSTODIA_CHEQUE_ITEM (ID_CUSTODIA_CHEQUE_ITEM, ID_CUSTODIA_CHEQUE, "
                  "SEQUENCIAL_CHEQUE_PRE) VALUES (99, 99, 99)");
          },

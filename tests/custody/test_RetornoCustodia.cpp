@@ -263,7 +263,7 @@ TEST(LeRetornoCustodia, FillsTheReturnItemColumns) {
 // being appended does not stay half-made.
 TEST(LeRetornoCustodia, DatabaseErrorsPropagate) {
     Ambiente a;
-    a.conn->execNative("DELETE FROM SEQUENCE_VALUES WHERE NAME = 'SQ_CUSTODIA_RETORNO_ITEM'");
+    testsupport::embedded(*a.conn)->execNative("DELETE FROM SEQUENCE_VALUES WHERE NAME = 'SQ_CUSTODIA_RETORNO_ITEM'");
     ui::ScriptedDialogs dialogs;
     try {
         a.importa(fixture("retorno_bom.txt"));

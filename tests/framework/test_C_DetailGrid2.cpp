@@ -470,8 +470,9 @@ TEST_F(DetailGrid2, EnterMovesToTheNextControlOrTheNextGridColumn) {
 }
 
 TEST_F(DetailGrid2, APermissionReadFailureStopsBeforeShowing) {
+    VELTA_SOMENTE_EMBUTIDO();
     ui::ScriptedDialogs dialogs;
-    conn->execNative("DROP TABLE PERMISSAO_USUARIO");
+    embutido().execNative("DROP TABLE PERMISSAO_USUARIO");
     db::Query* m = mtable();
     EXPECT_THROW(form->NovoRegistro(m), db::DatabaseError);
     EXPECT_FALSE(form->isVisible());

@@ -76,7 +76,8 @@ class Listagem : public testsupport::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        conn->execNative(
+        VELTA_SOMENTE_EMBUTIDO();
+        embutido().execNative(
             "CREATE TABLE LISTA (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE, "
             "OBS VARCHAR2(400))");
         for (int id = 1; id <= 3; ++id)
@@ -638,7 +639,7 @@ TEST_F(Listagem, ALogoThatCannotBeLoadedLeavesTheDesignTimePicture) {
         {"not a picture", [this] { logotipo(blob("isto não é uma imagem")); }},
         {"no logo", [this] { logotipo(db::Value()); }},
         {"no company row", [this] { exec("DELETE FROM VELTA_FIS.EMPRESA"); }},
-        {"no table", [this] { conn->execNative("DROP TABLE EMPRESA"); }},
+        {"no table", [this] { embutido().execNative("DROP TABLE EMPRESA"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);

@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "server/engine/SqliteConnection.h"
 #include "server/erp/Schema.h"
+#include "support/ErpDb.h"
 
 namespace quoted {
 
@@ -187,7 +188,7 @@ inline void expectRows(db::Query& q, const std::vector<std::string>& cols, const
 
 struct Case {
     const char* name{};
-    std::function<void(server::SqliteConnection&)> prepare{};  // state the statement works on
+    std::function<void(db::Connection&)> prepare{};  // state the statement works on
     std::vector<std::string> setup{};                          // Oracle SQL run before
     std::vector<std::string> sql{};                            // statement lines
     std::vector<P> params{};
@@ -200,7 +201,8 @@ struct Case {
     std::string afterSql{};   // a query that shows the statement's effect
     std::vector<std::string> afterColumns{};
     Rows afterRows{};
-    std::function<void(db::Query&, server::SqliteConnection&)> check{};
+    std::function<void(db::Query&, db::Connection&)> check{};
+    bool embeddedOnly = false;  // its preparation or check reaches into the embedded engine
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) {
@@ -245,7 +247,7 @@ inline const std::string kBarra4 = "237123410180004041300000111118";
 
 // ----------------------------------------------------------------------------- fixture
 
-inline void put(server::SqliteConnection& c, const std::string& table,
+inline void put(db::Connection& c, const std::string& table,
                 const std::vector<std::string>& columns, const std::vector<std::vector<Value>>& rows) {
     std::string names, marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -262,7 +264,7 @@ inline void put(server::SqliteConnection& c, const std::string& table,
 // Two companies the user may work with (2 a branch of 1) and one he may not; a bank bordero with
 // three titles, a factoring bordero already released, an undated one and one of a company without
 // financial parameters; a custody batch with a company, a person and a non-client issuer.
-inline void fill(server::SqliteConnection& c) {
+inline void fill(db::Connection& c) {
     put(c, "VELTA_FIS.EMPRESA", {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "LOGOTIPO"},
         {{1, "Alfa Indústria Ltda", Value(db::Blob{'B', 'M', 1, 2, 3})},
          {2, "Beta Comércio S.A.", nil},
@@ -408,20 +410,21 @@ inline void fill(server::SqliteConnection& c) {
 class QuotedDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn_ = server::SqliteConnection::open(":memory:");
-        server::createSchema(*conn_);
+        conn_ = testsupport::freshErpDatabase();
         database_ = std::make_unique<db::Database>("Data_Base");
         database_->bindHandle(conn_.get());
         fill(*conn_);
     }
 
-    std::unique_ptr<server::SqliteConnection> conn_;
+    std::unique_ptr<db::Connection> conn_;
     std::unique_ptr<db::Database> database_;  // unbinds before the connection closes
 };
 
 // Runs the case on the fixture's database: prepare, setup, the statement with its parameters, then
 // the rows, the error, the check and the effect it expects.
-inline void runCase(const Case& c, server::SqliteConnection& conn) {
+inline void runCase(const Case& c, db::Connection& conn) {
+    if (c.embeddedOnly && testsupport::onServer())
+        GTEST_SKIP() << "só no banco embutido";
     if (c.prepare)
         c.prepare(conn);
     for (const std::string& s : c.setup)

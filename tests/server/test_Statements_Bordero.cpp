@@ -161,7 +161,7 @@ std::vector<Case> borderoCases() {
          .columns = {"SEQUENCIAL"},
          .rows = {{Num(1)}},
          .check =
-             [](db::Query& q, server::SqliteConnection&) {
+             [](db::Query& q, db::Connection&) {
                  q.close();
                  q.open();
                  EXPECT_EQ(q.field("SEQUENCIAL").asFloat(), 2.0);
@@ -273,7 +273,7 @@ std::vector<Case> borderoCases() {
                    Nul, Nul, Num(2), Num(0), Num(2), Num(110), Num(1.2), Num(1), Num(4.5), Num(25), Num(2),
                    Num(10.65), Day(2024, 3, 5), Num(500.5), Num(0), Txt(kFormula), Num(1), Day(2024, 3, 5)}},
          .check =
-             [](db::Query& q, server::SqliteConnection&) {
+             [](db::Query& q, db::Connection&) {
                  ASSERT_GE(q.fieldCount(), 3);
                  EXPECT_EQ(q.fieldAt(0).name(), "SELECAO");
                  EXPECT_EQ(q.fieldAt(1).name(), "SEQUENCIAL_TITULO_RECEBER");

@@ -51,7 +51,7 @@ std::vector<Case> custodyCases() {
                   item(13, kBarra3, "0000000000050", Day(2024, 3, 3), Day(2024, 5, 1), Nul, Nul, Nul)},
          .unordered = true,  // no ORDER BY: the file follows the fetch order
          .check =
-             [](db::Query& q, server::SqliteConnection&) {
+             [](db::Query& q, db::Connection&) {
                  int line = 2;
                  for (q.first(); !q.eof(); q.next(), ++line)
                      EXPECT_EQ(q.field("SEQUENCIAL_LINHA").asString(), std::to_string(line))

@@ -30,23 +30,25 @@ std::vector<Case> errorFormCases() {
          .rows = {{Txt("Campo 'X' não encontrado")}}},
         {.name = "InconsistenciesRecorded",
          .prepare =
-             [](server::SqliteConnection& c) {
+             [](db::Connection& c) {
+                 auto& e = *testsupport::embedded(c);
                  server::registraInconsistencia(
-                     c, {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Primeira"});
+                     e, {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Primeira"});
                  server::registraInconsistencia(
-                     c, {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Segunda"});
+                     e, {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Segunda"});
              },
          .sql = {TF_Erro::kGravaInconsistencia},
          .exec = true,
          .afterSql = "SELECT DESCRICAO_ERRO, DOCUMENTO FROM VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO "
                      "ORDER BY ID_INCONSISTENCIA",
          .afterColumns = {"DESCRICAO_ERRO", "DOCUMENTO"},
-         .afterRows = {{Txt("Primeira"), Txt("Borderô 1")}, {Txt("Segunda"), Txt("Borderô 1")}}},
+         .afterRows = {{Txt("Primeira"), Txt("Borderô 1")}, {Txt("Segunda"), Txt("Borderô 1")}},
+         .embeddedOnly = true},
         {.name = "InconsistenciesCleared",
          .prepare =
-             [](server::SqliteConnection& c) {
+             [](db::Connection& c) {
                  server::registraInconsistencia(
-                     c, {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Pendente"});
+                     *testsupport::embedded(c), {1, 45357, 1, "LIBERAÇÃO DE CRÉDITO", "Borderô 1", "Pendente"});
                  c.exec(
                      "INSERT INTO VELTA_FIS.INCONSISTENCIA_CONTABILIZACAO (ID_INCONSISTENCIA, "
                      "DESCRICAO_ERRO) "
@@ -58,9 +60,11 @@ std::vector<Case> errorFormCases() {
          .afterColumns = {"N"},
          .afterRows = {{Num(0)}},
          .check =
-             [](db::Query&, server::SqliteConnection& c) {
-                 EXPECT_TRUE(server::inconsistenciasPendentes(c).empty()) << "package state cleared";
-             }},
+             [](db::Query&, db::Connection& c) {
+                 EXPECT_TRUE(server::inconsistenciasPendentes(*testsupport::embedded(c)).empty())
+                     << "package state cleared";
+             },
+         .embeddedOnly = true},
     };
 }
 // clang-format on

@@ -96,7 +96,7 @@ std::vector<Case> sessionAndUtilityCases() {
          .columns = {"Data"},
          .rows = {{Any}},  // the time of day: checked against the clock below
          .check =
-             [](db::Query& q, server::SqliteConnection&) {
+             [](db::Query& q, db::Connection&) {
                  double server = q.field("Data").asDateTime().days;
                  EXPECT_NEAR(server, db::DateTime::now().days, 5.0 / 86400) << "SYSDATE is the wall clock";
              }},
@@ -117,7 +117,7 @@ std::vector<Case> sessionAndUtilityCases() {
          .columns = {"SEQUENCIAL"},
          .rows = {{Num(1)}},
          .check =
-             [](db::Query& q, server::SqliteConnection&) {
+             [](db::Query& q, db::Connection&) {
                  q.close();
                  q.open();
                  EXPECT_EQ(q.field("SEQUENCIAL").asFloat(), 2.0) << "each read draws a new value";

@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "server/engine/SqliteConnection.h"
 #include "server/erp/Schema.h"
+#include "support/ErpDb.h"
 
 namespace testsupport {
 
@@ -24,8 +25,13 @@ protected:
 
     void openSession(const std::string& user) {
         database.reset();
-        conn = server::SqliteConnection::open(path, user);
-        server::createSchema(*conn);
+        if (path == ":memory:") {
+            conn = testsupport::freshErpDatabase(user);
+        } else {
+            auto file = server::SqliteConnection::open(path, user);
+            server::createSchema(*file);
+            conn = std::move(file);
+        }
         database = std::make_unique<db::Database>("Data_Base");
         database->bindHandle(conn.get());
     }
@@ -34,11 +40,18 @@ protected:
     db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {}) {
         return conn->scalar(sql, params);
     }
+    // The embedded engine behind the session, for what only it has (raw SQL, routines of a test's own);
+    // such a test starts with VELTA_SOMENTE_EMBUTIDO().
+    server::SqliteConnection& embutido() {
+        if (auto* e = testsupport::embedded(*conn))
+            return *e;
+        throw std::logic_error("só no banco embutido");
+    }
     long long count(const std::string& table) { return scalar("SELECT COUNT(1) FROM " + table).asInt(); }
 
     // Where the database lives; a file when another process must reach it.
     std::string path = ":memory:";
-    std::unique_ptr<server::SqliteConnection> conn;
+    std::unique_ptr<db::Connection> conn;
     std::unique_ptr<db::Database> database;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/Driver.h"
 #include "db/Value.h"
 
 namespace server {
@@ -36,7 +37,7 @@ std::vector<Inconsistencia> inconsistenciasPendentes(SqliteConnection& conn);
 void zeraInconsistencias(SqliteConnection& conn);
 
 // Rows of an Oracle statement, values bound to its parameters in order of first use.
-std::vector<std::vector<db::Value>> queryRows(SqliteConnection& conn, const std::string& sql,
+std::vector<std::vector<db::Value>> queryRows(db::Connection& conn, const std::string& sql,
                                               const std::vector<db::Value>& params = {});
 
 // Session keys of the packages' state.

@@ -35,7 +35,7 @@ db::Value permissaoEmpresa(SqliteConnection& conn, const db::Value& codigo) {
 
 }  // namespace
 
-std::vector<std::vector<db::Value>> queryRows(SqliteConnection& conn, const std::string& sql,
+std::vector<std::vector<db::Value>> queryRows(db::Connection& conn, const std::string& sql,
                                               const std::vector<db::Value>& params) {
     db::SqlParams p = db::parseParams(sql);
     auto st = conn.prepare(sql, p);
