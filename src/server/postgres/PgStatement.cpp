@@ -24,29 +24,59 @@ std::string targetTable(const std::string& sql, SqlKind kind) {
         return {};
     const auto t = tokenizeOracle(sql, db::SqlParams{});
     std::size_t k = kind == SqlKind::Update ? 1 : 2;
-    std::string name;
-    for (; k < t.size() && (t[k].kind == SqlToken::Word || isOp(t[k], ".")); ++k)
-        name += t[k].text;
+    if (k >= t.size() || t[k].kind != SqlToken::Word)
+        return {};
+    std::string name = t[k].text;
+    for (; k + 2 < t.size() && isOp(t[k + 1], ".") && t[k + 2].kind == SqlToken::Word; k += 2)
+        name += "." + t[k + 2].text;
     return db::upperAscii(name);
 }
 
 // The column a value too large for it went to: from an INSERT's column and value lists or an UPDATE's SET,
-// where the value is a parameter, checked against the columns' declared widths and precisions.
+// where the value is a parameter or written out, checked against the columns' declared widths and
+// precisions.
 void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
                   const PgServerError& e, PgFailureContext& context) {
     if (pool.kind != SqlKind::Insert && pool.kind != SqlKind::Update)
         return;
     const auto t = tokenizeOracle(pool.sql, db::SqlParams{});
     const std::vector<long> m = rewrite::matchParens(t);
-    std::vector<std::pair<std::string, int>> assigned;  // column, parameter (0-based)
-    auto parameter = [&](std::size_t b, std::size_t e2) {
-        return e2 == b + 2 && isOp(t[b], "$") && t[b + 1].kind == SqlToken::Number ? std::atoi(t[b + 1].text.c_str()) - 1
-                                                                                   : -1;
+    std::vector<std::pair<std::string, db::Value>> assigned;  // column, value (null when unknown)
+    auto parameter = [&](std::size_t b, std::size_t e2) -> db::Value {
+        if (e2 == b + 2 && isOp(t[b], "$") && t[b + 1].kind == SqlToken::Number) {
+            const std::size_t i = static_cast<std::size_t>(std::atoi(t[b + 1].text.c_str()) - 1);
+            return i < values.size() ? *values[i] : db::Value();
+        }
+        const bool negative = e2 == b + 2 && isOp(t[b], "-");
+        const std::size_t at = negative ? b + 1 : b;
+        if (e2 == at + 1 && t[at].kind == SqlToken::Number)
+            return (negative ? -1 : 1) * std::strtod(t[at].text.c_str(), nullptr);
+        if (e2 == b + 1 && t[b].kind == SqlToken::String) {
+            std::string text;
+            for (std::size_t c = 1; c + 1 < t[b].text.size(); ++c)
+                if (t[b].text[c] != '\'' || t[b].text[c - 1] != '\'')
+                    text += t[b].text[c];
+            return text;
+        }
+        return db::Value();
     };
     std::size_t k = 0;
     while (k < t.size() && !isOp(t[k], "(") && !isWord(t[k], "SET"))
         ++k;
-    if (pool.kind == SqlKind::Insert && k < t.size() && isOp(t[k], "(")) {
+    const std::string table = targetTable(pool.sql, pool.kind);
+    std::string lowerTable = table;
+    for (char& c : lowerTable)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto rows = impl.catalogRows(
+        "SELECT upper(a.attname), a.atttypmod, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
+        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        {lowerTable});
+    if (pool.kind == SqlKind::Insert && k < t.size() && isWord(t[k - 1], "VALUES")) {
+        // No column list: the values go to the columns in their order.
+        const auto exprs = rewrite::items(t, m, k + 1, static_cast<std::size_t>(m[k]));
+        for (std::size_t i = 0; i < rows.size() && i < exprs.size(); ++i)
+            assigned.emplace_back(rows[i][0], parameter(exprs[i].first, exprs[i].second));
+    } else if (pool.kind == SqlKind::Insert && k < t.size() && isOp(t[k], "(")) {
         const auto columns = rewrite::items(t, m, k + 1, static_cast<std::size_t>(m[k]));
         std::size_t v = static_cast<std::size_t>(m[k]) + 1;
         if (!isWord(t[v], "VALUES") || !isOp(t[v + 1], "("))
@@ -62,19 +92,10 @@ void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vecto
             if (e2 > b + 2 && isOp(t[b + 1], "="))
                 assigned.emplace_back(t[b].text, parameter(b + 2, e2));
     }
-    const std::string table = targetTable(pool.sql, pool.kind);
-    std::string lowerTable = table;
-    for (char& c : lowerTable)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto rows = impl.catalogRows(
-        "SELECT upper(a.attname), a.atttypmod, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
-        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0",
-        {lowerTable});
     const std::string bare = table.substr(table.rfind('.') == std::string::npos ? 0 : table.rfind('.') + 1);
-    for (const auto& [column, index] : assigned) {
-        if (index < 0 || index >= static_cast<int>(values.size()) || values[index]->isNull())
+    for (const auto& [column, v] : assigned) {
+        if (v.isNull())
             continue;
-        const db::Value& v = *values[index];
         for (const auto& row : rows) {
             if (row[0] != db::upperAscii(column))
                 continue;
