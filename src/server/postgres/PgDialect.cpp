@@ -186,8 +186,13 @@ private:
             std::size_t i = 1;
             for (; i + 1 < n; i += 2) {
                 Tokens test = subject;
-                append(test, words({"IS", "NOT", "DISTINCT", "FROM"}));
-                append(test, parenthesized(arg(args[i])));
+                const Tokens search = arg(args[i]);
+                if (search.size() == 1 && isWord(search[0], "NULL")) {
+                    append(test, words({"IS", "NULL"}));  // the subject's type is then the server's to infer
+                } else {
+                    append(test, words({"IS", "NOT", "DISTINCT", "FROM"}));
+                    append(test, parenthesized(search));
+                }
                 whens.emplace_back(std::move(test), arg(args[i + 1]));
             }
             with = caseOf(lead, whens, i < n ? arg(args[i]) : Tokens{token(K::Word, "NULL")});

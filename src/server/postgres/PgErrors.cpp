@@ -158,6 +158,9 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
         return oraError(1031, "insufficient privileges");
     if (s == "42601")
         return oraError(933, "SQL command not properly ended");
+    if (s == "55000" && (startsWith(m, "cannot update view") || startsWith(m, "cannot insert into view") ||
+                         startsWith(m, "cannot delete from view")))
+        return oraError(1732, "data manipulation operation not legal on this view");
     if (s == "55000" && has(m, "currval"))
         return oraError(8002, "sequence " + quotedName(m) + ".CURRVAL is not yet defined in this session");
     if (s == "25006")

@@ -149,6 +149,21 @@ TEST_F(PgConnectionTest, ParametersConvertAsOracleConverts) {
     EXPECT_EQ(conn->scalar("SELECT NVL(:A, 0) + 1 FROM DUAL", {2.5}).asDouble(), 3.5);
 }
 
+// A null parameter comes without its type: the server is left to infer it, and where it cannot, the type
+// its use agrees with is found; the same statement takes values later.
+TEST_F(PgConnectionTest, NullParametersTakeTheTypeTheirUseAgreesWith) {
+    conn->exec("INSERT INTO TIPOS (ID, VALOR) VALUES (1, 5)");
+    const std::string update = "UPDATE TIPOS SET VALOR = DECODE(:V, NULL, 0, :V) WHERE ID = :ID";
+    conn->exec(update, {Value(), 1});
+    EXPECT_EQ(conn->scalar("SELECT VALOR FROM TIPOS").asDouble(), 0.0);
+    conn->exec(update, {2.5, 1});
+    EXPECT_EQ(conn->scalar("SELECT VALOR FROM TIPOS").asDouble(), 2.5);
+    EXPECT_TRUE(conn->scalar("SELECT :A + :B FROM DUAL", {Value(), Value()}).isNull());
+    EXPECT_EQ(conn->scalar("SELECT :A + :B FROM DUAL", {1, 2.25}).asDouble(), 3.25);
+    EXPECT_EQ(conn->scalar("SELECT NVL(:A, 'nada') FROM DUAL", {Value()}).asString(), "nada");
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS WHERE :N IS NULL OR NOME = :N", {Value()}).asInt(), 1);
+}
+
 // Inside a transaction a failed statement undoes itself only, as Oracle's does; the transaction goes on.
 TEST_F(PgConnectionTest, AFailedStatementInATransactionUndoesOnlyItself) {
     conn->begin();
