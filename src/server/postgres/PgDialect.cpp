@@ -135,7 +135,9 @@ const std::set<std::string> kTextResults = {"UPPER", "LOWER", "INITCAP", "SUBSTR
 
 class Functions {
 public:
-    explicit Functions(const Tokens& t) : t_(t), m_(matchParens(t)) {}
+    // listaggs: LISTAGG only, after ROWNUM's pass (which tells aggregates by their Oracle names); the others
+    // before it, so what ROWNUM's pass writes is not taken for Oracle's.
+    Functions(const Tokens& t, bool listaggs) : t_(t), m_(matchParens(t)), listaggs_(listaggs) {}
 
     Tokens run() {
         Tokens out;
@@ -146,6 +148,7 @@ public:
 private:
     const Tokens& t_;
     std::vector<long> m_;
+    bool listaggs_;
 
     std::size_t close(std::size_t open) const { return static_cast<std::size_t>(m_[open]); }
 
@@ -176,6 +179,8 @@ private:
         const std::string& lead = t_[at].lead;
         const auto n = args.size();
         Tokens with;
+        if (listaggs_ != (name == "LISTAGG"))
+            return false;
         if (name == "NVL" && n == 2) {
             with = call("COALESCE", lead, join({arg(args[0]), arg(args[1])}));
         } else if (name == "NVL2" && n == 3) {
@@ -481,8 +486,9 @@ public:
         t = upperNames(std::move(t));
         t = rewriteNames(t, catalog, kSpelling);
         t = rewriteDmlForms(std::move(t), kSpelling);
+        t = Functions(t, false).run();
         t = rewriteRownum(t, catalog, kSpelling);
-        t = Functions(t).run();
+        t = Functions(t, true).run();
         t = derivedTables(t);
         t = division(t);
         t = concatenation(std::move(t), kSpelling);
