@@ -280,8 +280,29 @@ void PgExchange::close(bool failedStatement) {
     PgResult error;
     readCommand(core_, nullptr, error);  // the release, skipped after a failure
     endPipeline(core_);
-    if (failedStatement && PQstatus(core_.conn) == CONNECTION_OK)
+    const bool undo = failedStatement || error || PQtransactionStatus(core_.conn) == PQTRANS_INERROR;
+    if (undo && PQstatus(core_.conn) == CONNECTION_OK)
         core_.command("ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement");
+}
+
+void PgExchange::abandon() {
+    // A few rows more are cheaper to read than a cancel; past them the server is told to stop.
+    for (int i = 0; i < 1000 && active_; ++i)
+        if (!nextRow())
+            return;
+    if (!active_)
+        return;
+    if (PGcancel* c = PQgetCancel(core_.conn)) {
+        char buf[256];
+        PQcancel(c, buf, sizeof buf);
+        PQfreeCancel(c);
+    }
+    bool failedStatement = false;
+    while (PGresult* r = core_.nextResult()) {
+        failedStatement = failedStatement || failed(r);
+        PQclear(r);
+    }
+    close(failedStatement);
 }
 
 }  // namespace server

@@ -296,14 +296,14 @@ private:
             core_->streaming = nullptr;
     }
 
-    // The run before this one: its rows still coming are read and dropped.
+    // The run before this one: its rows still coming are dropped.
     void stop() {
         row_.reset();
         buffer_.clear();
         buffered_ = onRow_ = false;
         if (streaming_ && core_->alive) {
             ended();
-            x_.finish();
+            x_.abandon();
         }
         streaming_ = false;
     }

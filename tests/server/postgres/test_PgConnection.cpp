@@ -186,20 +186,20 @@ TEST_F(PgConnectionTest, AFailedStatementInATransactionUndoesOnlyItself) {
 // A query still fetching keeps its rows (as of its start) when the connection is needed by another
 // statement, a write or a transaction.
 TEST_F(PgConnectionTest, AQueryStillFetchingKeepsItsRows) {
-    conn->execNative("INSERT INTO velta.tipos (id) SELECT g FROM generate_series(1, 500) g");
+    conn->execNative("INSERT INTO velta.tipos (id) SELECT g FROM generate_series(1, 5000) g");
     auto first = conn->prepare("SELECT ID FROM TIPOS ORDER BY ID", {});
     first->execute();
     ASSERT_TRUE(first->next());
     EXPECT_EQ(first->value(0).asInt(), 1);
     ASSERT_TRUE(first->next());
-    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 500);  // another statement meanwhile
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5000);  // another statement meanwhile
     conn->begin();
     conn->exec("DELETE TIPOS WHERE ID > 3");
     long long sum = 1 + 2, n = 2;
     while (first->next())
         sum += first->value(0).asInt(), ++n;
-    EXPECT_EQ(n, 500);
-    EXPECT_EQ(sum, 500 * 501 / 2);
+    EXPECT_EQ(n, 5000);
+    EXPECT_EQ(sum, 5000 * 5001 / 2);
     conn->rollback();
 
     // Through a dataset, which fetches a first batch and the rest on demand.
@@ -208,15 +208,34 @@ TEST_F(PgConnectionTest, AQueryStillFetchingKeepsItsRows) {
     db::Query q;
     q.setSqlText("SELECT ID, NOME FROM TIPOS ORDER BY ID");
     q.open();
+    EXPECT_EQ(q.fetchedCount(), 100) << "the rest stays on the server";
+    EXPECT_FALSE(conn->inTransaction()) << "a query streaming its rows began no transaction";
     db::Query other;
     other.setSqlText("SELECT COUNT(*) C FROM TIPOS WHERE ID > :N");
     other.param("N").setValue(Value(250));
     other.open();
-    EXPECT_EQ(other.field("C").asInteger(), 250);
-    EXPECT_EQ(q.recordCount(), 500);
+    EXPECT_EQ(other.field("C").asInteger(), 4750);
+    EXPECT_EQ(q.recordCount(), 5000);
     q.last();
-    EXPECT_EQ(q.field("ID").asInteger(), 500);
+    EXPECT_EQ(q.field("ID").asInteger(), 5000);
     EXPECT_EQ(q.field("ID").type(), FieldType::Integer);
+
+    // Opened again before its rows were all read: the ones left are dropped (the server is told to stop),
+    // and the connection serves the next statement.
+    q.close();
+    q.open();
+    q.close();
+    q.open();
+    EXPECT_EQ(q.field("ID").asInteger(), 1);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS WHERE ID <= 3").asInt(), 3);
+    conn->begin();
+    q.close();
+    q.open();
+    q.close();
+    EXPECT_TRUE(conn->inTransaction());
+    conn->exec("INSERT INTO TIPOS (ID) VALUES (9999)");
+    conn->commit();
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5001);
 }
 
 // The dataset's fetch path: values read into the fields' types in place.
