@@ -212,6 +212,17 @@ private:
             with = call("TO_DATE", lead, join({arg(args[0]), call(kDateFormat, " ")}));
         } else if (name == "REPLACE" && n == 2) {  // Oracle's takes the search out
             with = nullIfEmpty(lead, call("REPLACE", "", join({arg(args[0]), arg(args[1]), {token(K::String, "''")}})));
+        } else if ((name == "LPAD" || name == "RPAD") && (n == 2 || n == 3)) {
+            // A text in SQL holds at most 4000 characters, as Oracle's VARCHAR2 there.
+            const Tokens width = parenthesized(arg(args[1]));
+            Tokens over = width;
+            append(over, {token(K::Op, ">"), token(K::Number, "4000")});
+            Tokens capped = call("TRUNC", "", caseOf("", {{over, {token(K::Number, "4000")}}}, width));
+            append(capped, {token(K::Word, "AS"), token(K::Word, "INTEGER")});
+            std::vector<Tokens> parts{arg(args[0]), call("CAST", " ", capped)};
+            if (n == 3)
+                parts.push_back(arg(args[2]));
+            with = nullIfEmpty(lead, call(name, "", join(std::move(parts))));
         } else if (kTextResults.count(name)) {
             with = nullIfEmpty(lead, call(name, "", joinArgs(args)));
         } else if (name == "LENGTH" && n == 1) {

@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(EmptyText, PgDialect, ::testing::Values(
     Case{"INSERT INTO PALAVRAS VALUES (4, :P)", "SELECT COUNT(*) FROM PALAVRAS WHERE P IS NULL", "2", {""}},
     Case{"SELECT COUNT(*) FROM PALAVRAS WHERE TRIM('  ') IS NULL", nullptr, "3"},
     Case{"SELECT NVL(SUBSTR(P, 5), '-') FROM PALAVRAS ORDER BY ID", nullptr, "-; -; -"},
-    Case{"SELECT NVL(REPLACE(P, P), '-') FROM PALAVRAS WHERE ID = 1", nullptr, "-"}));
+    Case{"SELECT NVL(REPLACE(P, P), '-') FROM PALAVRAS WHERE ID = 1", nullptr, "-"},
+    // a text in SQL holds at most 4000 characters
+    Case{"SELECT LENGTH(RPAD('x', 5000)), LENGTH(LPAD('x', 1e9, 'ab')), RPAD('x', NULL) FROM DUAL", nullptr,
+         "4000, 4000, NULL"}));
 
 // NULL || text is the text; numbers and dates take Oracle's text.
 INSTANTIATE_TEST_SUITE_P(Concatenation, PgDialect, ::testing::Values(
