@@ -231,6 +231,7 @@ TEST_F(PgConnectionTest, AQueryStillFetchingKeepsItsRows) {
     conn->begin();
     q.close();
     q.open();
+    EXPECT_TRUE(conn->inTransaction()) << "while its rows stream";
     q.close();
     EXPECT_TRUE(conn->inTransaction());
     conn->exec("INSERT INTO TIPOS (ID) VALUES (9999)");

@@ -234,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Nulls, PgDialect, ::testing::Values(
     Case{"SELECT DECODE(X, NULL, 'nulo', 3, 'tres', 'outro') FROM NUMEROS WHERE G = 'a' ORDER BY X", nullptr,
          "outro; tres; nulo"},
     Case{"SELECT DECODE(G, 'a', 1, 'b', 2) FROM NUMEROS WHERE X IN (1, 3) ORDER BY X", nullptr, "2; 1"},
+    Case{"SELECT COUNT(*) FROM NUMEROS A, NUMEROS B WHERE DECODE(A.X, B.X, 1, 0) = 1", nullptr, "5"},
     Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "2", {0, "a"}},
     Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "1", {3, "a"}},
     Case{"SELECT GREATEST(X, 2), LEAST(X, 2) FROM NUMEROS WHERE G = 'a' ORDER BY X", nullptr,
