@@ -346,6 +346,38 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PgDialect, ::testing::Values(
          "SELECT COUNT(*) FROM PALAVRAS WHERE ID = 8 AND P IS NULL", "1"}));
 // clang-format on
 
+// Where the server cannot give Oracle's answer and the translation cannot hide it: Oracle's (the embedded
+// engine gives it) and the server's, pinned, with the reason.
+class PgDialectDifferences : public PgDialect {};
+
+TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
+    struct Difference {
+        const char* setup;
+        const char* sql;
+        const char* oracle;
+        const char* server;
+        const char* why;
+    };
+    const Difference cases[] = {
+        {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1", "1; NULL",
+         "an updated row's new version is stored after the others (its CTID moves); Oracle's ROWID stays"},
+        {nullptr, "SELECT X FROM NUMEROS WHERE D = '03/05/2024'", "3", "",
+         "a date's text is read day first by the server (DateStyle DMY), whatever NLS_DATE_FORMAT says"},
+    };
+    for (const Difference& d : cases) {
+        if (d.setup) {
+            pg->exec(d.setup);
+            lite->exec(d.setup);
+        }
+        if (std::string(d.sql).find("03/05") != std::string::npos) {
+            lite->setSessionValue("NLS_DATE_FORMAT", Value("MM/DD/YYYY"));
+            pg->setSessionValue("NLS_DATE_FORMAT", Value("MM/DD/YYYY"));
+        }
+        EXPECT_EQ(rowsOf(*lite, d.sql), d.oracle) << d.sql;
+        EXPECT_EQ(rowsOf(*pg, d.sql), d.server) << d.sql << ": " << d.why;
+    }
+}
+
 // Oracle labels a bare ROWNUM column "ROWNUM", an unquoted alias in upper case, a quoted one as written and
 // an expression by its own text.
 TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
