@@ -171,6 +171,12 @@ struct PgConnection::Impl final : RoutineCatalog {
     std::string sessionSchema() const override { return core->user; }
 };
 
+// The table an INSERT, UPDATE or DELETE changes, as the PostgreSQL text names it (upper case).
+std::string targetTable(const std::string& sql, SqlKind kind);
+// The column a value too large for it (or a number past its precision) went to, into context.
+void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
+                  const PgServerError& e, PgFailureContext& context);
+
 // Statement objects handed to the dataset layer.
 std::unique_ptr<db::Statement> makePgStatement(const std::shared_ptr<PgCore>& core,
                                                const std::shared_ptr<PgCached>& cached, PgConnection::Impl& impl);
