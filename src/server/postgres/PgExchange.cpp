@@ -233,6 +233,13 @@ void PgExchange::send(const PgPrepared& p, const std::vector<const db::Value*>& 
         PQpipelineSync(c);
         PgResult error;
         readCommand(core_, nullptr, error);
+        if (error) {  // the transaction was already failed (by native SQL): the statement never ran
+            PgResult skipped;
+            readCommand(core_, nullptr, skipped);
+            readCommand(core_, nullptr, skipped);
+            endPipeline(core_);
+            core_.fail(error.get(), context_);
+        }
     }
     if (!sent) {
         if (protected_)

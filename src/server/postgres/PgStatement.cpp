@@ -234,9 +234,14 @@ public:
                 run(part);
         } catch (...) {
             --core.blocks;
-            if (core.alive && PQstatus(core.conn) == CONNECTION_OK) {
-                core.takeConnection();
-                core.command(outer ? "ROLLBACK TO SAVEPOINT ora_block; RELEASE SAVEPOINT ora_block" : "ROLLBACK");
+            try {
+                if (core.alive && PQstatus(core.conn) == CONNECTION_OK) {
+                    core.takeConnection();
+                    core.command(outer ? "ROLLBACK TO SAVEPOINT ora_block; RELEASE SAVEPOINT ora_block"
+                                       : "ROLLBACK");
+                }
+            } catch (const db::DatabaseError&) {
+                // the part's own error is the one to tell
             }
             throw;
         }

@@ -77,6 +77,12 @@ TEST(PgErrorsMapping, SqlstatesBecomeOracleCodes) {
         {e("42501", "permission denied for table banco"), K::Select, 1031, "ORA-01031: insufficient privileges"},
         {e("21000", "more than one row returned by a subquery used as an expression"), K::Select, 1427,
          "ORA-01427: single-row subquery returns more than one row"},
+        {e("25P02", "current transaction is aborted"), K::Select, 2067,
+         "ORA-02067: transaction or savepoint rollback required"},
+        {e("55000", "currval of sequence \"sq_teste\" is not yet defined in this session"), K::Select, 8002,
+         "ORA-08002: sequence SQ_TESTE.CURRVAL is not yet defined in this session"},
+        {e("55000", "cannot update view \"dual\""), K::Update, 1732,
+         "ORA-01732: data manipulation operation not legal on this view"},
     };
     for (const Mapping& m : cases) {
         server::PgFailureContext context;
