@@ -125,6 +125,9 @@ private:
                     if (std::none_of(std::begin(kOperators), std::end(kOperators),
                                      [&](const char* op) { return tk.text == op; }))
                         oracleError(911, "invalid character");
+                    // A colon not starting a bind (PostgreSQL's x::type cast, for one).
+                    if (tk.text == ":")
+                        oracleError(1745, "invalid host/bind variable name");
                     break;
                 case K::Word:
                     if (tk.text.size() > kLongestName)

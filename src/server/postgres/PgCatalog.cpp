@@ -1,5 +1,7 @@
 // What the translation asks of the server's catalog (routines, tables, owners), and the procedures: those
 // registered on this side first, then the server's, called with CALL.
+#include <cmath>
+
 #include "db/Text.h"
 #include "server/dialect/OracleErrors.h"
 #include "server/dialect/OracleRewrite.h"
@@ -154,6 +156,118 @@ std::string PgConnection::Impl::objectOwner(const std::string& name) const {
     const std::string owner = rows.empty() ? std::string() : rows[0][0];
     owners.emplace(name, owner);
     return owner;
+}
+
+// ---- what an error does not tell
+
+// The table an INSERT, UPDATE or DELETE changes, as the PostgreSQL text names it.
+std::string targetTable(const std::string& sql, SqlKind kind) {
+    if (kind != SqlKind::Insert && kind != SqlKind::Update && kind != SqlKind::Delete)
+        return {};
+    const auto t = tokenizeOracle(sql, db::SqlParams{});
+    std::size_t k = kind == SqlKind::Update ? 1 : 2;
+    if (k >= t.size() || t[k].kind != SqlToken::Word)
+        return {};
+    std::string name = t[k].text;
+    for (; k + 2 < t.size() && rewrite::isOp(t[k + 1], ".") && t[k + 2].kind == SqlToken::Word; k += 2)
+        name += "." + t[k + 2].text;
+    return db::upperAscii(name);
+}
+
+// The column a value too large for it went to: from an INSERT's column and value lists or an UPDATE's SET,
+// where the value is a parameter or written out, checked against the columns' declared widths and
+// precisions.
+void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
+                  const PgServerError& e, PgFailureContext& context) {
+    if (pool.kind != SqlKind::Insert && pool.kind != SqlKind::Update)
+        return;
+    const auto t = tokenizeOracle(pool.sql, db::SqlParams{});
+    const std::vector<long> m = rewrite::matchParens(t);
+    std::vector<std::pair<std::string, db::Value>> assigned;  // column, value (null when unknown)
+    auto parameter = [&](std::size_t b, std::size_t e2) -> db::Value {
+        if (e2 == b + 2 && rewrite::isOp(t[b], "$") && t[b + 1].kind == SqlToken::Number) {
+            const std::size_t i = static_cast<std::size_t>(std::atoi(t[b + 1].text.c_str()) - 1);
+            return i < values.size() ? *values[i] : db::Value();
+        }
+        const bool negative = e2 == b + 2 && rewrite::isOp(t[b], "-");
+        const std::size_t at = negative ? b + 1 : b;
+        if (e2 == at + 1 && t[at].kind == SqlToken::Number)
+            return (negative ? -1 : 1) * std::strtod(t[at].text.c_str(), nullptr);
+        if (e2 == b + 1 && t[b].kind == SqlToken::String) {
+            std::string text;
+            for (std::size_t c = 1; c + 1 < t[b].text.size(); ++c)
+                if (t[b].text[c] != '\'' || t[b].text[c - 1] != '\'')
+                    text += t[b].text[c];
+            return text;
+        }
+        return db::Value();
+    };
+    std::size_t k = 0;
+    while (k < t.size() && !rewrite::isOp(t[k], "(") && !rewrite::isWord(t[k], "SET"))
+        ++k;
+    const std::string table = targetTable(pool.sql, pool.kind);
+    std::string lowerTable = table;
+    for (char& c : lowerTable)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto rows = impl.catalogRows(
+        "SELECT upper(a.attname), a.atttypmod, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
+        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        {lowerTable});
+    if (pool.kind == SqlKind::Insert && k < t.size() && rewrite::isWord(t[k - 1], "VALUES")) {
+        // No column list: the values go to the columns in their order.
+        const auto exprs = rewrite::items(t, m, k + 1, static_cast<std::size_t>(m[k]));
+        for (std::size_t i = 0; i < rows.size() && i < exprs.size(); ++i)
+            assigned.emplace_back(rows[i][0], parameter(exprs[i].first, exprs[i].second));
+    } else if (pool.kind == SqlKind::Insert && k < t.size() && rewrite::isOp(t[k], "(")) {
+        const auto columns = rewrite::items(t, m, k + 1, static_cast<std::size_t>(m[k]));
+        std::size_t v = static_cast<std::size_t>(m[k]) + 1;
+        if (!rewrite::isWord(t[v], "VALUES") || !rewrite::isOp(t[v + 1], "("))
+            return;
+        const auto exprs = rewrite::items(t, m, v + 2, static_cast<std::size_t>(m[v + 1]));
+        for (std::size_t i = 0; i < columns.size() && i < exprs.size(); ++i)
+            assigned.emplace_back(t[columns[i].first].text, parameter(exprs[i].first, exprs[i].second));
+    } else if (pool.kind == SqlKind::Update && k < t.size()) {
+        std::size_t end = k + 1;
+        while (end < t.size() && !rewrite::isWord(t[end], "WHERE") && t[end].kind != SqlToken::End)
+            end = rewrite::isOp(t[end], "(") ? static_cast<std::size_t>(m[end]) + 1 : end + 1;
+        for (auto [b, e2] : rewrite::items(t, m, k + 1, end))
+            if (e2 > b + 2 && rewrite::isOp(t[b + 1], "="))
+                assigned.emplace_back(t[b].text, parameter(b + 2, e2));
+    }
+    const std::string bare = table.substr(table.rfind('.') == std::string::npos ? 0 : table.rfind('.') + 1);
+    for (const auto& [column, v] : assigned) {
+        if (v.isNull())
+            continue;
+        for (const auto& row : rows) {
+            if (row[0] != db::upperAscii(column))
+                continue;
+            const int typmod = std::atoi(row[1].c_str());
+            if (e.sqlstate == "22001" && row[2] == "S" && typmod >= 4 && v.type() == db::FieldType::Text) {
+                const std::string& s = v.asString();
+                int chars = 0;
+                for (unsigned char c : s)
+                    chars += (c & 0xC0) != 0x80;
+                if (chars > typmod - 4) {
+                    context.column = "\"" + bare + "\".\"" + row[0] + "\"";
+                    context.length = chars;
+                    return;
+                }
+            }
+            if (e.sqlstate == "22003" && row[2] == "N" && typmod >= 4) {
+                const int precision = ((typmod - 4) >> 16) & 0xFFFF, scale = (typmod - 4) & 0xFFFF;
+                double number = 0;
+                try {
+                    number = v.asDouble();
+                } catch (const db::DatabaseError&) {
+                    continue;
+                }
+                if (std::fabs(number) >= std::pow(10.0, precision - scale) - 0.5 * std::pow(10.0, -scale)) {
+                    context.column = "\"" + bare + "\".\"" + row[0] + "\"";
+                    return;
+                }
+            }
+        }
+    }
 }
 
 // ---- procedures

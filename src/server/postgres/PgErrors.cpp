@@ -158,8 +158,13 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
         return oraError(1031, "insufficient privileges");
     if (s == "42601")
         return oraError(933, "SQL command not properly ended");
+    if (s == "55000" && (startsWith(m, "cannot update view") || startsWith(m, "cannot insert into view") ||
+                         startsWith(m, "cannot delete from view")))
+        return oraError(1732, "data manipulation operation not legal on this view");
     if (s == "55000" && has(m, "currval"))
         return oraError(8002, "sequence " + quotedName(m) + ".CURRVAL is not yet defined in this session");
+    if (s == "25P02")  // only native SQL leaves a transaction failed
+        return oraError(2067, "transaction or savepoint rollback required");
     if (s == "25006")
         return oraError(16000, "database open for read-only access");
     if (s == "0A000")

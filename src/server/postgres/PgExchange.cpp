@@ -50,6 +50,15 @@ std::string sqlstate(const PGresult* r) {
     return s ? s : "";
 }
 
+// A type for a parameter the server cannot tell: a text's value is most likely text, a null's a number.
+pg::Oid guessed(const db::Value& v, int guess) {
+    static const pg::Oid kForNull[] = {pg::kNumeric, pg::kText, pg::kTimestamp};
+    static const pg::Oid kForText[] = {pg::kText, pg::kNumeric, pg::kTimestamp};
+    if (guess < 0 || guess > 2)
+        return 0;
+    return v.isNull() ? kForNull[guess] : kForText[guess];
+}
+
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -111,6 +120,8 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
         types = pool.declared;
     auto p = std::make_unique<PgPrepared>();
     p->name = nextName();
+    bool untyped = false;
+    std::vector<int> guesses(types.size(), -1);  // which guess a parameter the server could not type has
     for (std::size_t attempt = 0;; ++attempt) {
         const bool protect = protects();
         if (!PQenterPipelineMode(conn))
@@ -151,22 +162,32 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
         }
         if (protect)
             command("ROLLBACK TO SAVEPOINT ora_prepare; RELEASE SAVEPOINT ora_prepare");
-        // Oracle converts where the server wants types to agree: leave the types to the server, then
-        // name the ones it cannot tell as texts.
+        // Oracle converts where the server wants types to agree: leave the types to the server; where it
+        // cannot tell one, guess it (a null's declared type never reaches the driver), the next guess when
+        // the last one did not agree.
         const std::string state = sqlstate(error.get());
-        const int undetermined = state == "42P18" ? undeterminedParameter(error.get()) : 0;
+        const int undetermined = state == "42P18" || state == "42P08" ? undeterminedParameter(error.get()) : 0;
+        const bool mismatch = state == "42883" || state == "42804" || state == "42725" || state == "42846";
         bool retry = false;
         if (undetermined > 0 && undetermined <= static_cast<int>(types.size()) && types[undetermined - 1] == 0) {
-            types[undetermined - 1] = pg::kText;
+            const std::size_t i = static_cast<std::size_t>(undetermined - 1);
+            guesses[i] = 0;
+            types[i] = guessed(*values[i], 0);
             retry = true;
-        } else if (pool.declared.empty() && attempt == 0 &&
-                   (state == "42883" || state == "42804" || state == "42725" || state == "42846")) {
+        } else if (pool.declared.empty() && mismatch && !untyped) {
             for (pg::Oid& t : types)
                 if (t != pg::kBytea)
                     t = 0;
-            retry = true;
+            untyped = retry = true;
+        } else if (pool.declared.empty() && mismatch) {
+            for (std::size_t i = types.size(); i-- > 0 && !retry;)
+                if (guesses[i] >= 0 && guessed(*values[i], guesses[i] + 1) != 0)
+                    types[i] = guessed(*values[i], ++guesses[i]), retry = true;
+            for (std::size_t i = types.size(); i-- > 0 && !retry;)
+                if (guesses[i] < 0 && types[i] == 0 && values[i]->type() != db::FieldType::Blob)
+                    guesses[i] = 0, types[i] = guessed(*values[i], 0), retry = true;
         }
-        if (!retry || attempt > types.size() + 1) {
+        if (!retry || attempt > 4 * types.size() + 2) {
             PgFailureContext context;
             context.kind = pool.kind;
             fail(error.get(), context);
@@ -212,6 +233,13 @@ void PgExchange::send(const PgPrepared& p, const std::vector<const db::Value*>& 
         PQpipelineSync(c);
         PgResult error;
         readCommand(core_, nullptr, error);
+        if (error) {  // the transaction was already failed (by native SQL): the statement never ran
+            PgResult skipped;
+            readCommand(core_, nullptr, skipped);
+            readCommand(core_, nullptr, skipped);
+            endPipeline(core_);
+            core_.fail(error.get(), context_);
+        }
     }
     if (!sent) {
         if (protected_)
@@ -259,8 +287,29 @@ void PgExchange::close(bool failedStatement) {
     PgResult error;
     readCommand(core_, nullptr, error);  // the release, skipped after a failure
     endPipeline(core_);
-    if (failedStatement && PQstatus(core_.conn) == CONNECTION_OK)
+    const bool undo = failedStatement || error || PQtransactionStatus(core_.conn) == PQTRANS_INERROR;
+    if (undo && PQstatus(core_.conn) == CONNECTION_OK)
         core_.command("ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement");
+}
+
+void PgExchange::abandon() {
+    // A few rows more are cheaper to read than a cancel; past them the server is told to stop.
+    for (int i = 0; i < 1000 && active_; ++i)
+        if (!nextRow())
+            return;
+    if (!active_)
+        return;
+    if (PGcancel* c = PQgetCancel(core_.conn)) {
+        char buf[256];
+        PQcancel(c, buf, sizeof buf);
+        PQfreeCancel(c);
+    }
+    bool failedStatement = false;
+    while (PGresult* r = core_.nextResult()) {
+        failedStatement = failedStatement || failed(r);
+        PQclear(r);
+    }
+    close(failedStatement);
 }
 
 }  // namespace server

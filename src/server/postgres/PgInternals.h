@@ -67,7 +67,14 @@ struct PgCore {
     long long named = 0;                          // prepared statements' names handed out
     PgStats stats;
 
-    bool inTransaction() const { return PQtransactionStatus(conn) != PQTRANS_IDLE; }
+    // While a query streams the server tells no transaction state: the one before it holds.
+    bool inTransaction() const {
+        const PGTransactionStatusType s = PQtransactionStatus(conn);
+        if (s != PQTRANS_ACTIVE)
+            inBlock = s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+        return inBlock;
+    }
+    mutable bool inBlock = false;
     // Before anything is sent: the statement still streaming reads the rest of its rows.
     void takeConnection(const PgStreaming* keeping = nullptr);
     // The server's error of r (or of the connection), seen by the observer, as Oracle's.
@@ -103,6 +110,8 @@ public:
     PgResult nextRow();
     // Reads everything up to the end of the statement; the command's result stays (rowsAffected).
     void finish();
+    // The rows still coming are not wanted: a query with many left is cancelled on the server.
+    void abandon();
     bool active() const { return active_; }
     long long rowsAffected() const { return rows_; }
 
@@ -161,6 +170,12 @@ struct PgConnection::Impl final : RoutineCatalog {
     std::string objectOwner(const std::string& name) const override;
     std::string sessionSchema() const override { return core->user; }
 };
+
+// The table an INSERT, UPDATE or DELETE changes, as the PostgreSQL text names it (upper case).
+std::string targetTable(const std::string& sql, SqlKind kind);
+// The column a value too large for it (or a number past its precision) went to, into context.
+void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
+                  const PgServerError& e, PgFailureContext& context);
 
 // Statement objects handed to the dataset layer.
 std::unique_ptr<db::Statement> makePgStatement(const std::shared_ptr<PgCore>& core,

@@ -1,110 +1,15 @@
 // Statements of the PostgreSQL driver: one prepared statement whose rows come one by one, or the parts of
 // a block run as one unit.
-#include <cmath>
-
 #include "db/Text.h"
 #include "server/dialect/OracleErrors.h"
-#include "server/dialect/OracleRewrite.h"
 #include "server/postgres/PgInternals.h"
 
 namespace server {
 
 namespace {
 
-using rewrite::isOp;
-using rewrite::isWord;
-
 [[noreturn]] void closedConnection() {
     throw oraError(3114, "not connected to ORACLE");
-}
-
-// The table an INSERT, UPDATE or DELETE changes, as the PostgreSQL text names it.
-std::string targetTable(const std::string& sql, SqlKind kind) {
-    if (kind != SqlKind::Insert && kind != SqlKind::Update && kind != SqlKind::Delete)
-        return {};
-    const auto t = tokenizeOracle(sql, db::SqlParams{});
-    std::size_t k = kind == SqlKind::Update ? 1 : 2;
-    std::string name;
-    for (; k < t.size() && (t[k].kind == SqlToken::Word || isOp(t[k], ".")); ++k)
-        name += t[k].text;
-    return db::upperAscii(name);
-}
-
-// The column a value too large for it went to: from an INSERT's column and value lists or an UPDATE's SET,
-// where the value is a parameter, checked against the columns' declared widths and precisions.
-void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
-                  const PgServerError& e, PgFailureContext& context) {
-    if (pool.kind != SqlKind::Insert && pool.kind != SqlKind::Update)
-        return;
-    const auto t = tokenizeOracle(pool.sql, db::SqlParams{});
-    const std::vector<long> m = rewrite::matchParens(t);
-    std::vector<std::pair<std::string, int>> assigned;  // column, parameter (0-based)
-    auto parameter = [&](std::size_t b, std::size_t e2) {
-        return e2 == b + 2 && isOp(t[b], "$") && t[b + 1].kind == SqlToken::Number ? std::atoi(t[b + 1].text.c_str()) - 1
-                                                                                   : -1;
-    };
-    std::size_t k = 0;
-    while (k < t.size() && !isOp(t[k], "(") && !isWord(t[k], "SET"))
-        ++k;
-    if (pool.kind == SqlKind::Insert && k < t.size() && isOp(t[k], "(")) {
-        const auto columns = rewrite::items(t, m, k + 1, static_cast<std::size_t>(m[k]));
-        std::size_t v = static_cast<std::size_t>(m[k]) + 1;
-        if (!isWord(t[v], "VALUES") || !isOp(t[v + 1], "("))
-            return;
-        const auto exprs = rewrite::items(t, m, v + 2, static_cast<std::size_t>(m[v + 1]));
-        for (std::size_t i = 0; i < columns.size() && i < exprs.size(); ++i)
-            assigned.emplace_back(t[columns[i].first].text, parameter(exprs[i].first, exprs[i].second));
-    } else if (pool.kind == SqlKind::Update && k < t.size()) {
-        std::size_t end = k + 1;
-        while (end < t.size() && !isWord(t[end], "WHERE") && t[end].kind != SqlToken::End)
-            end = isOp(t[end], "(") ? static_cast<std::size_t>(m[end]) + 1 : end + 1;
-        for (auto [b, e2] : rewrite::items(t, m, k + 1, end))
-            if (e2 > b + 2 && isOp(t[b + 1], "="))
-                assigned.emplace_back(t[b].text, parameter(b + 2, e2));
-    }
-    const std::string table = targetTable(pool.sql, pool.kind);
-    std::string lowerTable = table;
-    for (char& c : lowerTable)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto rows = impl.catalogRows(
-        "SELECT upper(a.attname), a.atttypmod, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
-        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0",
-        {lowerTable});
-    const std::string bare = table.substr(table.rfind('.') == std::string::npos ? 0 : table.rfind('.') + 1);
-    for (const auto& [column, index] : assigned) {
-        if (index < 0 || index >= static_cast<int>(values.size()) || values[index]->isNull())
-            continue;
-        const db::Value& v = *values[index];
-        for (const auto& row : rows) {
-            if (row[0] != db::upperAscii(column))
-                continue;
-            const int typmod = std::atoi(row[1].c_str());
-            if (e.sqlstate == "22001" && row[2] == "S" && typmod >= 4 && v.type() == db::FieldType::Text) {
-                const std::string& s = v.asString();
-                int chars = 0;
-                for (unsigned char c : s)
-                    chars += (c & 0xC0) != 0x80;
-                if (chars > typmod - 4) {
-                    context.column = "\"" + bare + "\".\"" + row[0] + "\"";
-                    context.length = chars;
-                    return;
-                }
-            }
-            if (e.sqlstate == "22003" && row[2] == "N" && typmod >= 4) {
-                const int precision = ((typmod - 4) >> 16) & 0xFFFF, scale = (typmod - 4) & 0xFFFF;
-                double number = 0;
-                try {
-                    number = v.asDouble();
-                } catch (const db::DatabaseError&) {
-                    continue;
-                }
-                if (std::fabs(number) >= std::pow(10.0, precision - scale) - 0.5 * std::pow(10.0, -scale)) {
-                    context.column = "\"" + bare + "\".\"" + row[0] + "\"";
-                    return;
-                }
-            }
-        }
-    }
 }
 
 class PgStatement final : public db::Statement, public PgStreaming {
@@ -275,14 +180,14 @@ private:
             core_->streaming = nullptr;
     }
 
-    // The run before this one: its rows still coming are read and dropped.
+    // The run before this one: its rows still coming are dropped.
     void stop() {
         row_.reset();
         buffer_.clear();
         buffered_ = onRow_ = false;
         if (streaming_ && core_->alive) {
             ended();
-            x_.finish();
+            x_.abandon();
         }
         streaming_ = false;
     }
@@ -329,9 +234,14 @@ public:
                 run(part);
         } catch (...) {
             --core.blocks;
-            if (core.alive && PQstatus(core.conn) == CONNECTION_OK) {
-                core.takeConnection();
-                core.command(outer ? "ROLLBACK TO SAVEPOINT ora_block; RELEASE SAVEPOINT ora_block" : "ROLLBACK");
+            try {
+                if (core.alive && PQstatus(core.conn) == CONNECTION_OK) {
+                    core.takeConnection();
+                    core.command(outer ? "ROLLBACK TO SAVEPOINT ora_block; RELEASE SAVEPOINT ora_block"
+                                       : "ROLLBACK");
+                }
+            } catch (const db::DatabaseError&) {
+                // the part's own error is the one to tell
             }
             throw;
         }

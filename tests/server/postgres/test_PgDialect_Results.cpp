@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(EmptyText, PgDialect, ::testing::Values(
     Case{"INSERT INTO PALAVRAS VALUES (4, :P)", "SELECT COUNT(*) FROM PALAVRAS WHERE P IS NULL", "2", {""}},
     Case{"SELECT COUNT(*) FROM PALAVRAS WHERE TRIM('  ') IS NULL", nullptr, "3"},
     Case{"SELECT NVL(SUBSTR(P, 5), '-') FROM PALAVRAS ORDER BY ID", nullptr, "-; -; -"},
-    Case{"SELECT NVL(REPLACE(P, P), '-') FROM PALAVRAS WHERE ID = 1", nullptr, "-"}));
+    Case{"SELECT NVL(REPLACE(P, P), '-') FROM PALAVRAS WHERE ID = 1", nullptr, "-"},
+    // a text in SQL holds at most 4000 characters
+    Case{"SELECT LENGTH(RPAD('x', 5000)), LENGTH(LPAD('x', 1e9, 'ab')), RPAD('x', NULL) FROM DUAL", nullptr,
+         "4000, 4000, NULL"}));
 
 // NULL || text is the text; numbers and dates take Oracle's text.
 INSTANTIATE_TEST_SUITE_P(Concatenation, PgDialect, ::testing::Values(
@@ -231,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Nulls, PgDialect, ::testing::Values(
     Case{"SELECT DECODE(X, NULL, 'nulo', 3, 'tres', 'outro') FROM NUMEROS WHERE G = 'a' ORDER BY X", nullptr,
          "outro; tres; nulo"},
     Case{"SELECT DECODE(G, 'a', 1, 'b', 2) FROM NUMEROS WHERE X IN (1, 3) ORDER BY X", nullptr, "2; 1"},
+    Case{"SELECT COUNT(*) FROM NUMEROS A, NUMEROS B WHERE DECODE(A.X, B.X, 1, 0) = 1", nullptr, "5"},
     Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "2", {0, "a"}},
     Case{"SELECT COUNT(*) FROM NUMEROS V WHERE V.X = DECODE(:E, 0, V.X, :E) AND V.G = :G", nullptr, "1", {3, "a"}},
     Case{"SELECT GREATEST(X, 2), LEAST(X, 2) FROM NUMEROS WHERE G = 'a' ORDER BY X", nullptr,
@@ -341,6 +345,38 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PgDialect, ::testing::Values(
     Case{"BEGIN VELTA.PKG_TESTE.ANOTA(P_TEXTO => '', P_ID => 8); NULL; END;",
          "SELECT COUNT(*) FROM PALAVRAS WHERE ID = 8 AND P IS NULL", "1"}));
 // clang-format on
+
+// Where the server cannot give Oracle's answer and the translation cannot hide it: Oracle's (the embedded
+// engine gives it) and the server's, pinned, with the reason.
+class PgDialectDifferences : public PgDialect {};
+
+TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
+    struct Difference {
+        const char* setup;
+        const char* sql;
+        const char* oracle;
+        const char* server;
+        const char* why;
+    };
+    const Difference cases[] = {
+        {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1", "1; NULL",
+         "an updated row's new version is stored after the others (its CTID moves); Oracle's ROWID stays"},
+        {nullptr, "SELECT X FROM NUMEROS WHERE D = '03/05/2024'", "3", "",
+         "a date's text is read day first by the server (DateStyle DMY), whatever NLS_DATE_FORMAT says"},
+    };
+    for (const Difference& d : cases) {
+        if (d.setup) {
+            pg->exec(d.setup);
+            lite->exec(d.setup);
+        }
+        if (std::string(d.sql).find("03/05") != std::string::npos) {
+            lite->setSessionValue("NLS_DATE_FORMAT", Value("MM/DD/YYYY"));
+            pg->setSessionValue("NLS_DATE_FORMAT", Value("MM/DD/YYYY"));
+        }
+        EXPECT_EQ(rowsOf(*lite, d.sql), d.oracle) << d.sql;
+        EXPECT_EQ(rowsOf(*pg, d.sql), d.server) << d.sql << ": " << d.why;
+    }
+}
 
 // Oracle labels a bare ROWNUM column "ROWNUM", an unquoted alias in upper case, a quoted one as written and
 // an expression by its own text.
