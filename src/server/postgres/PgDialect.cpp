@@ -192,6 +192,11 @@ public:
         if (t.size() < 2)
             oracleError(900, "invalid SQL statement");
         t = upperNames(std::move(t));
+        for (std::size_t k = 0; k + 1 < t.size(); ++k)
+            if (isWord(t[k], "FOR") && isWord(t[k + 1], "UPDATE"))
+                for (std::size_t w = k + 2; w < t.size(); ++w)
+                    if (isWord(t[w], "WAIT"))
+                        unsupported("FOR UPDATE WAIT n on the server (it waits as long as its lock timeout)");
         t = rewriteNames(t, catalog, kSpelling);
         t = rewriteDmlForms(std::move(t), kSpelling);
         t = oracleFunctions(t, false);

@@ -115,9 +115,9 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
                                       (c.column.empty() ? std::string() : " (" + c.column + ")"));
         return oraError(1426, "numeric overflow");
     }
+    // NOWAIT's and the lock timeout's alike: the clerk is told to try again.
     if (s == "55P03")
-        return c.waits ? oraError(30006, "resource busy; acquire with WAIT timeout expired")
-                       : oraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        return oraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (s == "40P01")
         return oraError(60, "deadlock detected while waiting for resource");
     if (s == "40001")

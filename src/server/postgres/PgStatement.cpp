@@ -47,7 +47,6 @@ public:
         PgFailureContext context;
         context.kind = pool.kind;
         context.table = targetTable(pool.sql, pool.kind);
-        context.waits = pool.kind == SqlKind::Select && pool.sql.find(" WAIT ") != std::string::npos;
         context.locate = [this](const PgServerError& e, PgFailureContext& c) {
             locateColumn(impl_, *cached_->parts[0].pool, values_, e, c);
         };

@@ -188,6 +188,13 @@ TEST(PgDialectRefusals, OracleRefusesTheSameOnBothEngines) {
         "BEGIN IF 1 = 1 THEN NULL; END IF; END;",
         "TRUNCATE TABLE T",
     };
+    // The server has no FOR UPDATE WAIT n: refused there, run by the embedded engine (nothing to wait for).
+    try {
+        translate("SELECT X FROM T WHERE X = 1 FOR UPDATE WAIT 5");
+        ADD_FAILURE() << "FOR UPDATE WAIT translated";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 3001);
+    }
     auto code = [](const std::string& sql, const server::DialectTarget& target) {
         try {
             translate(sql, target);
