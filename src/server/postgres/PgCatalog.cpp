@@ -79,13 +79,16 @@ const PgConnection::Impl::Routine& PgConnection::Impl::routine(const std::string
     } else {
         r.name = parts[0];
     }
+    // A name without its schema is the session's schema's, as Oracle looks it up: the server's own
+    // functions (pg_catalog's, orafce's) are no stored routines of the ERP.
+    if (r.schema.empty())
+        r.schema = "velta";
     const auto rows = catalogRows(
         "SELECT p.prokind, n.nspname, coalesce(array_to_string(p.proargnames, ','), ''), "
         "coalesce(array_to_string(p.proargmodes, ','), ''), "
         "coalesce(array_to_string(coalesce(p.proallargtypes, p.proargtypes::oid[]), ','), '') "
         "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE p.proname = $1 AND ($2 = '' AND n.nspname = ANY (current_schemas(false)) OR n.nspname = $2) "
-        "ORDER BY array_position(current_schemas(false), n.nspname::name) NULLS LAST LIMIT 1",
+        "WHERE p.proname = $1 AND n.nspname = $2 LIMIT 1",
         {r.name, r.schema});
     if (!rows.empty()) {
         const auto& row = rows[0];

@@ -322,6 +322,36 @@ TEST_F(PgConnectionTest, ABlockIsAllOrNothing) {
     EXPECT_EQ(conn->scalar("SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM TIPOS").asString(), "1,2,9");
 }
 
+// SET ROLE goes to the ERP side's handler as written (it may carry a password): never translated or cached.
+TEST_F(PgConnectionTest, SetRoleGoesToItsHandlerUntranslated) {
+    const std::string sql = "SET ROLE VELTA_FIN_ROLE IDENTIFIED BY segredo";
+    try {
+        conn->prepare(sql, db::parseParams(sql));
+        ADD_FAILURE() << "a role without a handler";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1919);
+    }
+    std::string seen;
+    conn->setRoleHandler([&](server::PgConnection& c, const std::string& text) {
+        seen = text;
+        return c.prepare("SELECT 1 FROM DUAL", {});
+    });
+    const long long translations = conn->stats().translations;
+    conn->prepare(sql, db::parseParams(sql))->execute();
+    EXPECT_EQ(seen, sql);
+    EXPECT_EQ(conn->stats().translations, translations + 1) << "only the handler's own statement";
+}
+
+// The ERP's session start runs once the session is set up, before any statement.
+TEST(PgConnectionSession, TheSessionStartRunsFirst) {
+    PG_TEST_NEEDS_SERVER();
+    pgtest::FreshDatabase fresh;
+    server::PgConnection::Options options;
+    options.sessionSql = "CREATE TEMP TABLE inicio_sessao AS SELECT 7 AS n";
+    auto conn = fresh.connect(options);
+    EXPECT_EQ(conn->scalar("SELECT N FROM INICIO_SESSAO").asInt(), 7);
+}
+
 // A connection that cannot be made says, in Portuguese, to which database on which server, and never
 // shows the password.
 TEST(PgConnectionOpen, AFailedConnectionNamesServerAndDatabaseButNoPassword) {

@@ -378,6 +378,34 @@ TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
     }
 }
 
+// What Oracle refuses is refused on the server as on the embedded engine, the server's own functions and
+// syntax included.
+TEST_F(PgDialectDifferences, TheServersOwnFunctionsAreRefusedAsOracleRefusesThem) {
+    const char* const refused[] = {
+        "SELECT STRING_AGG(G, ',') FROM NUMEROS",
+        "SELECT NOW() FROM DUAL",
+        "SELECT DATE_TRUNC('day', D) FROM NUMEROS",
+        "SELECT CURRENT_SETTING('TimeZone') FROM DUAL",
+        "SELECT X FROM NUMEROS LIMIT 1",
+        "SELECT X::TEXT FROM NUMEROS",
+        "SELECT X FROM NUMEROS WHERE G ILIKE 'A'",
+        "SELECT 1",
+    };
+    auto code = [](auto& conn, const char* sql) {
+        try {
+            rowsOf(conn, sql);
+        } catch (const db::DatabaseError& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    for (const char* sql : refused) {
+        const int onServer = code(*pg, sql);
+        EXPECT_NE(onServer, 0) << sql;
+        EXPECT_EQ(onServer, code(*lite, sql)) << sql;
+    }
+}
+
 // Oracle labels a bare ROWNUM column "ROWNUM", an unquoted alias in upper case, a quoted one as written and
 // an expression by its own text.
 TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
