@@ -1,6 +1,6 @@
 // Fetching a 100,000-row query on the PostgreSQL server through the dataset, next to raw libpq running the
-// same translated statement (prepared once; all rows read by type, in text and in binary form); and the
-// first 100 rows through the dataset.
+// same translated statement (prepared once; all rows read by type, in text and in binary form); the first
+// 100 rows through the dataset; and what an open keeps in memory.
 //
 // It needs a server and starts none: run it against a throw-away one with
 //     scripts/pg-cluster run build/bin/bench_pg_fetch
@@ -180,8 +180,32 @@ void QueryPrimeiras100(benchmark::State& state) {
     q.close();
 }
 
+// What an open keeps in memory: the dataset over the 100,000 rows, measured while open, and the same rows
+// held whole in one PGresult as raw libpq's fetch keeps them.
+void MemoriaAoAbrir(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        std::size_t heap = bench::heapInUse();
+        {
+            db::Query q;
+            q.setSqlText(kSelect);
+            q.param("MINIMO").setAsInteger(0);
+            q.open();
+            state.counters["dataset_KiB"] = double(bench::heapInUse() - heap) / 1024.0;
+        }
+        heap = bench::heapInUse();
+        const char* minimo = "0";
+        PGresult* r = PQexecPrepared(f.raw, "raw", 1, &minimo, nullptr, nullptr, 1);
+        state.counters["pgresult_KiB"] = double(bench::heapInUse() - heap) / 1024.0;
+        PQclear(r);
+        std::printf("memory after opening 100000 rows: dataset %.0f KiB, raw result %.0f KiB\n",
+                    state.counters["dataset_KiB"].value, state.counters["pgresult_KiB"].value);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(MemoriaAoAbrir)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RawLibpqText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RawLibpqBinary)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(QueryOpenFetch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
