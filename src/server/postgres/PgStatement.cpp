@@ -1,5 +1,8 @@
 // Statements of the PostgreSQL driver: one prepared statement whose rows come one by one, or the parts of
 // a block run as one unit.
+#include <exception>
+#include <utility>
+
 #include "db/Text.h"
 #include "server/dialect/OracleErrors.h"
 #include "server/postgres/PgInternals.h"
@@ -69,6 +72,8 @@ public:
                 return onRow_ = true;
             buffered_ = onRow_ = false;
             buffer_.clear();
+            if (broken_)
+                std::rethrow_exception(std::exchange(broken_, nullptr));
             return false;
         }
         onRow_ = false;
@@ -130,14 +135,14 @@ public:
             rows.resize(n);
             decode(keep.get(), rows.data());
         }
+        // A failure past the rows read so far is this statement's, told when its reader gets there.
         try {
             while (PgResult r = x_.nextRow()) {
                 rows.resize(rows.size() + n);
                 decode(r.get(), rows.data() + rows.size() - n);
             }
-        } catch (...) {
-            streaming_ = false;
-            throw;
+        } catch (const db::DatabaseError&) {
+            broken_ = std::current_exception();
         }
         streaming_ = false;
         buffer_ = std::move(rows);
@@ -183,6 +188,7 @@ private:
     void stop() {
         row_.reset();
         buffer_.clear();
+        broken_ = nullptr;
         buffered_ = onRow_ = false;
         if (streaming_ && core_->alive) {
             ended();
@@ -200,6 +206,7 @@ private:
     PgPrepared* prepared_ = nullptr;
     PgResult row_;
     std::vector<db::Value> buffer_;  // the rows drained, one after another
+    std::exception_ptr broken_;      // what ended the drained rows early
     std::size_t at_ = 0;
     bool buffered_ = false, streaming_ = false, onRow_ = false;
     long long rows_ = 0;

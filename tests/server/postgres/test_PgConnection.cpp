@@ -239,6 +239,26 @@ TEST_F(PgConnectionTest, AQueryStillFetchingKeepsItsRows) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5001);
 }
 
+// A query that fails after some rows while another statement takes the connection: the other statement
+// runs, the query's reader gets its rows and then its error.
+TEST_F(PgConnectionTest, AFailureOfADrainedQueryIsItsOwn) {
+    conn->execNative("INSERT INTO velta.tipos (id, valor) SELECT g, 10 - g FROM generate_series(1, 5000) g");
+    auto query = conn->prepare("SELECT ID, 100 / VALOR FROM TIPOS", {});  // row 10 divides by zero
+    query->execute();
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5000) << "the other statement runs";
+    int rows = 1, code = 0;
+    try {
+        while (query->next())
+            ++rows;
+    } catch (const db::DatabaseError& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, 1476);
+    EXPECT_GE(rows, 1);
+    EXPECT_LT(rows, 10);
+}
+
 // The dataset's fetch path: values read into the fields' types in place.
 TEST_F(PgConnectionTest, RowsReadIntoTheFieldsTypes) {
     conn->exec("INSERT INTO TIPOS (ID, VALOR, QUANDO, SOLTO) VALUES (1, 2, SYSDATE, 3)");
