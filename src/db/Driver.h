@@ -77,6 +77,14 @@ public:
     // The database user of the session.
     virtual std::string user() const = 0;
 
+    // For routines, tools and tests: runs Oracle SQL with positional values bound to the parameters in
+    // order of first appearance.
+    void exec(const std::string& sql, const std::vector<Value>& params = {});
+    // First column of the first row; null when there is no row.
+    Value scalar(const std::string& sql, const std::vector<Value>& params = {});
+    // Prepares, binds the values in order and executes.
+    std::unique_ptr<Statement> run(const std::string& sql, const std::vector<Value>& params = {});
+
     // Datasets still fetching from this connection's statements read the rest of their rows. The driver
     // calls it before the connection writes, begins or rolls back a transaction: an open cursor would
     // see those changes (or keep a snapshot a write may not start from).

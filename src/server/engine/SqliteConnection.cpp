@@ -352,29 +352,6 @@ void SqliteConnection::setSessionValue(const std::string& name, db::Value v) {
     impl_->session[db::upperAscii(name)] = std::move(v);
 }
 
-std::unique_ptr<db::Statement> SqliteConnection::run(const std::string& sql,
-                                                     const std::vector<db::Value>& params) {
-    db::SqlParams p = db::parseParams(sql);
-    if (params.size() > p.names.size())
-        throw db::DatabaseError("ORA-01036: illegal variable name/number", 1036);
-    auto st = prepare(sql, p);
-    for (std::size_t i = 0; i < params.size(); ++i)
-        st->bind(static_cast<int>(i), params[i]);
-    st->execute();
-    return st;
-}
-
-void SqliteConnection::exec(const std::string& sql, const std::vector<db::Value>& params) {
-    run(sql, params);
-}
-
-db::Value SqliteConnection::scalar(const std::string& sql, const std::vector<db::Value>& params) {
-    auto st = run(sql, params);
-    if (st->columnCount() == 0 || !st->next())
-        return db::Value();
-    return st->value(0);
-}
-
 void SqliteConnection::execNative(const std::string& sqliteSql) {
     finishFetches();
     impl_->core->settle();

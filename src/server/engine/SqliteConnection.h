@@ -67,11 +67,6 @@ public:
     db::Value sessionValue(const std::string& name) const;
     void setSessionValue(const std::string& name, db::Value v);
 
-    // Convenience for routines, tools and tests: run Oracle SQL with positional values
-    // bound to the parameters in order of first appearance.
-    void exec(const std::string& sql, const std::vector<db::Value>& params = {});
-    // First column of the first row; null when there is no row.
-    db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {});
     // Runs raw SQLite SQL, untranslated (schema scripts, benchmarks baselines).
     void execNative(const std::string& sqliteSql);
     // The SQLite text the engine runs for an Oracle statement (cached like prepare's).
@@ -84,8 +79,6 @@ public:
 
 private:
     SqliteConnection() = default;
-    // Prepares, binds the values in order and executes.
-    std::unique_ptr<db::Statement> run(const std::string& sql, const std::vector<db::Value>& params);
     sqlite3* db_ = nullptr;
     std::string user_;
     ConnectionStats stats_;

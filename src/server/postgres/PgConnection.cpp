@@ -206,33 +206,6 @@ void PgConnection::setSessionValue(const std::string& name, db::Value v) {
     impl_->session[key] = std::move(v);
 }
 
-std::unique_ptr<db::Statement> PgConnection::run(const std::string& sql, const std::vector<db::Value>& params) {
-    db::SqlParams p = db::parseParams(sql);
-    if (params.size() > p.names.size())
-        throw oraError(1036, "illegal variable name/number");
-    auto st = prepare(sql, p);
-    for (std::size_t i = 0; i < params.size(); ++i)
-        st->bind(static_cast<int>(i), params[i]);
-    st->execute();
-    return st;
-}
-
-void PgConnection::exec(const std::string& sql, const std::vector<db::Value>& params) {
-    auto st = run(sql, params);
-    while (st->columnCount() > 0 && st->next()) {
-    }
-}
-
-db::Value PgConnection::scalar(const std::string& sql, const std::vector<db::Value>& params) {
-    auto st = run(sql, params);
-    if (st->columnCount() == 0 || !st->next())
-        return db::Value();
-    db::Value v = st->value(0);
-    while (st->next()) {
-    }
-    return v;
-}
-
 void PgConnection::execNative(const std::string& pgSql) {
     finishFetches();
     PgCore& core = *impl_->core;

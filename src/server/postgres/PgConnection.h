@@ -70,11 +70,6 @@ public:
     db::Value sessionValue(const std::string& name) const;
     void setSessionValue(const std::string& name, db::Value v);
 
-    // Convenience for routines, tools and tests: run Oracle SQL with positional values bound to the
-    // parameters in order of first appearance.
-    void exec(const std::string& sql, const std::vector<db::Value>& params = {});
-    // First column of the first row; null when there is no row.
-    db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {});
     // Runs PostgreSQL's own SQL, untranslated (schema scripts, benchmark baselines); several statements
     // may follow each other.
     void execNative(const std::string& pgSql);
@@ -89,7 +84,6 @@ public:
 
 private:
     PgConnection();
-    std::unique_ptr<db::Statement> run(const std::string& sql, const std::vector<db::Value>& params);
     std::unique_ptr<Impl> impl_;
     friend struct Impl;
 };

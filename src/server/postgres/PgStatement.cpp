@@ -63,9 +63,23 @@ public:
         }
         streaming_ = true;
         core_->streaming = this;
+        // The first row (or the statement's failure) comes now, as the embedded engine steps to it.
+        try {
+            row_ = x_.nextRow();
+        } catch (...) {
+            ended();
+            throw;
+        }
+        pending_ = true;
+        if (!row_)
+            ended();
     }
 
     bool next() override {
+        if (pending_) {
+            pending_ = false;
+            return onRow_ = static_cast<bool>(row_);
+        }
         row_.reset();
         if (buffered_) {
             if (++at_ < buffer_.size() / columns())
@@ -147,10 +161,11 @@ public:
         streaming_ = false;
         buffer_ = std::move(rows);
         buffered_ = true;
-        at_ = 0;
-        if (!keep)  // not on a row yet: the next row is the first one kept
-            at_ = static_cast<std::size_t>(-1);
-        onRow_ = onRow_ && keep;
+        // On the row kept: it is the buffer's first; before it (or any row): the next row is the first.
+        const bool on = onRow_ && keep && !pending_;
+        at_ = on ? 0 : static_cast<std::size_t>(-1);
+        onRow_ = on;
+        pending_ = false;
     }
 
 private:
@@ -186,6 +201,7 @@ private:
 
     // The run before this one: its rows still coming are dropped.
     void stop() {
+        pending_ = false;
         row_.reset();
         buffer_.clear();
         broken_ = nullptr;
@@ -209,6 +225,7 @@ private:
     std::exception_ptr broken_;      // what ended the drained rows early
     std::size_t at_ = 0;
     bool buffered_ = false, streaming_ = false, onRow_ = false;
+    bool pending_ = false;  // the first row read by execute, not yet handed out by next
     long long rows_ = 0;
 };
 
