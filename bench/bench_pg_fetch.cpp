@@ -43,7 +43,8 @@ struct Fixture {
         conn = server::PgConnection::open("dbname=" + name);
         conn->execNative(
             "CREATE EXTENSION orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin;"
-            "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor numeric(15,2), "
+            "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor "
+            "numeric(15,2), "
             "data oracle.date);"
             "INSERT INTO velta_fin.bench_rows SELECT i, 'Cliente ' || i, i * 1.25, "
             "timestamp '2025-12-09' + (i % 365) * interval '1 day' FROM generate_series(1, 100000) i;");
@@ -217,7 +218,8 @@ int main(int argc, char** argv) {
         const bool up = PQstatus(probe) == CONNECTION_OK;
         PQfinish(probe);
         if (!up) {
-            std::fprintf(stderr, "bench_pg_fetch: sem servidor PostgreSQL; rode com scripts/pg-cluster run %s\n",
+            std::fprintf(stderr,
+                         "bench_pg_fetch: sem servidor PostgreSQL; rode com scripts/pg-cluster run %s\n",
                          argv[0]);
             return 1;
         }
@@ -227,8 +229,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     // Against the faster of raw libpq's two forms.
-    const bool text = reporter.get("RawLibpqText") > 0 &&
-                      reporter.get("RawLibpqText") < reporter.get("RawLibpqBinary");
+    const bool text =
+        reporter.get("RawLibpqText") > 0 && reporter.get("RawLibpqText") < reporter.get("RawLibpqBinary");
     bench::compare(reporter, "QueryOpenFetch", text ? "RawLibpqText" : "RawLibpqBinary", 1.5);
     fixtureSlot().reset();
     benchmark::Shutdown();

@@ -62,7 +62,8 @@ public:
     // SET ROLE is recognised here but run by the ERP side, which knows the roles: the statement may
     // carry a password, so it is never translated, cached or shown. Without a handler no role exists
     // (ORA-01919).
-    using RoleHandler = std::function<std::unique_ptr<db::Statement>(PgConnection& conn, const std::string& sql)>;
+    using RoleHandler =
+        std::function<std::unique_ptr<db::Statement>(PgConnection& conn, const std::string& sql)>;
     void setRoleHandler(RoleHandler handler);
 
     // Values this side keeps for the session (a registered procedure's state), by upper-case name. The

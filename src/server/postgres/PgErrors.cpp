@@ -84,9 +84,10 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
     if (s == "23503") {
         const std::string named = " (" + db::upperAscii(e.schema) + "." + constraint + ")";
         // The child's insert or update names its own table; a parent's delete or update the child's.
-        const bool parent = startsWith(m, "update or delete") || c.kind == SqlKind::Delete ||
-                            (c.kind == SqlKind::Update && !startsWith(m, "insert or update") && !c.table.empty() &&
-                             c.table != table && c.table != db::upperAscii(e.schema) + "." + table);
+        const bool parent =
+            startsWith(m, "update or delete") || c.kind == SqlKind::Delete ||
+            (c.kind == SqlKind::Update && !startsWith(m, "insert or update") && !c.table.empty() &&
+             c.table != table && c.table != db::upperAscii(e.schema) + "." + table);
         if (parent)
             return oraError(2292, "integrity constraint" + named + " violated - child record found");
         return oraError(2291, "integrity constraint" + named + " violated - parent key not found");

@@ -18,7 +18,10 @@ namespace {
 class PgStatement final : public db::Statement, public PgStreaming {
 public:
     PgStatement(std::shared_ptr<PgCore> core, std::shared_ptr<PgCached> cached, PgConnection::Impl& impl)
-        : core_(std::move(core)), cached_(std::move(cached)), impl_(impl), x_(*core_),
+        : core_(std::move(core)),
+          cached_(std::move(cached)),
+          impl_(impl),
+          x_(*core_),
           binds_(static_cast<std::size_t>(cached_->params)) {}
     ~PgStatement() override {
         try {
@@ -109,7 +112,9 @@ public:
     }
 
     int columnCount() const override { return prepared_ ? static_cast<int>(prepared_->columns.size()) : 0; }
-    const db::ColumnInfo& column(int i) const override { return prepared_->columns.at(static_cast<std::size_t>(i)); }
+    const db::ColumnInfo& column(int i) const override {
+        return prepared_->columns.at(static_cast<std::size_t>(i));
+    }
 
     db::Value value(int i) const override {
         if (!onRow_)
@@ -169,7 +174,9 @@ public:
     }
 
 private:
-    std::size_t columns() const { return prepared_ && !prepared_->columns.empty() ? prepared_->columns.size() : 1; }
+    std::size_t columns() const {
+        return prepared_ && !prepared_->columns.empty() ? prepared_->columns.size() : 1;
+    }
 
     void decode(const PGresult* r, db::Value* out) const {
         for (int i = 0, n = columnCount(); i < n; ++i)
@@ -233,7 +240,9 @@ private:
 class PgBlock final : public db::Statement {
 public:
     PgBlock(std::shared_ptr<PgCore> core, std::shared_ptr<PgCached> cached, PgConnection::Impl& impl)
-        : core_(std::move(core)), cached_(std::move(cached)), impl_(impl),
+        : core_(std::move(core)),
+          cached_(std::move(cached)),
+          impl_(impl),
           binds_(static_cast<std::size_t>(cached_->params)) {}
 
     void bind(int index, const db::Value& v) override {
@@ -302,10 +311,9 @@ private:
                         const int i = static_cast<int>(j);
                         if (PQgetisnull(row.get(), 0, i))
                             continue;
-                        (p.binary ? pg::readBinary : pg::readText)(p.cells[j], PQgetvalue(row.get(), 0, i),
-                                                                   PQgetlength(row.get(), 0, i),
-                                                                   db::FieldType::Unknown,
-                                                                   args[static_cast<std::size_t>(part.part.argSlots[j])]);
+                        (p.binary ? pg::readBinary : pg::readText)(
+                            p.cells[j], PQgetvalue(row.get(), 0, i), PQgetlength(row.get(), 0, i),
+                            db::FieldType::Unknown, args[static_cast<std::size_t>(part.part.argSlots[j])]);
                     }
             }
             x.finish();
@@ -326,7 +334,8 @@ private:
 }  // namespace
 
 std::unique_ptr<db::Statement> makePgStatement(const std::shared_ptr<PgCore>& core,
-                                               const std::shared_ptr<PgCached>& cached, PgConnection::Impl& impl) {
+                                               const std::shared_ptr<PgCached>& cached,
+                                               PgConnection::Impl& impl) {
     if (cached->translation.block)
         return std::make_unique<PgBlock>(core, cached, impl);
     return std::make_unique<PgStatement>(core, cached, impl);
