@@ -223,7 +223,7 @@ TEST_F(LiberacaoTest, ReleaseAndUndoInEachLanguage) {
         ui::ProcessLanguage idioma;
         idioma.apply(c.idioma);
         ui::ScriptedDialogs dialogs;
-        dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes);
+        dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
         std::string antes, depois;
         naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
             antes = d.B_Liberacao->text().toStdString();

@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/C_DetailGrid2.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/DataSource.h"
 #include "ui/Dialogs.h"
@@ -93,6 +94,7 @@ protected:
                 form->hide();  // ends the loop without the close handler
             }
         });
+        const testsupport::ModalEscape escape;
         entry();
     }
 

@@ -163,15 +163,15 @@ TEST_F(FiltroDialogo, OperatorButtonsAppendConditionsTheServerRunsAsData) {
     EXPECT_EQ(f.ListFieldWhere->count(), 2);
 
     escolhe("NOME");
-    dialogs.expectInput(QString(), QStringLiteral("D'Ávila"));
+    dialogs.expectInput(QStringLiteral("Valor igual a"), QString(), QStringLiteral("D'Ávila"));
     f.SpeedButton3->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" = 'D''Ávila'"));
     f.SpeedButton8->click();
     escolhe("CODIGO_BANCO");
-    dialogs.expectInput(QString(), QStringLiteral("1 OR 1=1"));
+    dialogs.expectInput(QStringLiteral("Maior que"), QString(), QStringLiteral("1 OR 1=1"));
     dialogs.expect(kNumeroInvalido, MsgIcon::Error);
     f.SpeedButton16->click();  // refused: nothing appended
-    dialogs.expectInput(QString(), QStringLiteral("1"));
+    dialogs.expectInput(QStringLiteral("Maior que"), QString(), QStringLiteral("1"));
     f.SpeedButton16->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" = 'D''Ávila' OR  \"CODIGO_BANCO\" > 1"));
     f.B_OKClick();
@@ -179,7 +179,7 @@ TEST_F(FiltroDialogo, OperatorButtonsAppendConditionsTheServerRunsAsData) {
     EXPECT_EQ(dialogs.pending(), QString());
 
     // A pattern on a numeric column is still a quoted pattern; "Restaurar" brings back the start.
-    dialogs.expectInput(QString(), QStringLiteral("2"));
+    dialogs.expectInput(QStringLiteral("Contendo"), QString(), QStringLiteral("2"));
     f.SpeedButton11->click();
     EXPECT_TRUE(f.MemoWhere->toPlainText().endsWith(QStringLiteral(" \"CODIGO_BANCO\" like '%2%'")));
     f.SpeedButton2->click();
@@ -190,7 +190,7 @@ TEST_F(FiltroDialogo, WithoutAColumnTheValueIsAskedFirstThenRefused) {
     ui::ScriptedDialogs dialogs;
     f.Filtro(q, true);
     f.ListFieldWhere->setCurrentItem(nullptr);
-    dialogs.expectInput(QString(), QStringLiteral("X"));
+    dialogs.expectInput(QStringLiteral("Valor igual a"), QString(), QStringLiteral("X"));
     dialogs.expect(kSemCampo, MsgIcon::Error);
     f.SpeedButton3->click();
     dialogs.expect(kSemCampo, MsgIcon::Error);
@@ -206,7 +206,8 @@ TEST_F(FiltroDialogo, AnEmptyRangeIsNullAndABrokenCriterionIsRefused) {
     ui::ScriptedDialogs dialogs;
     f.Filtro(q, true);
     escolhe("NOME");
-    dialogs.expectInput(QString(), QString()).expectInput(QString(), QString());
+    dialogs.expectInput(QStringLiteral("Valor Inicial"), QString(), QString())
+        .expectInput(QStringLiteral("Valor Final"), QString(), QString());
     f.SpeedButton12->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" BETWEEN '' AND ''"));
     // '' is null in Oracle: the range is valid SQL that matches nothing; a broken criterion is not.
