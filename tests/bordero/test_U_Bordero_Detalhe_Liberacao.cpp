@@ -203,10 +203,11 @@ TEST_F(LiberacaoTest, ReleaseAndUndo) {
     EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIS.LANCAMENTO_CONTABIL").asInt(), 0);
     EXPECT_EQ(ligado(), "0/");
 
-    // A new release makes a new movement.
+    // A new release makes a new movement; on the bordero's own date it is no earlier than the bordero.
     dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
-    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) { libera(d, m); });
+    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) { libera(d, m, "1.1.01", "15/12/2026"); });
     EXPECT_EQ(movimentos(saldo), 1);
+    EXPECT_EQ(movimentos("DATA = TO_DATE('15/12/2026','DD/MM/YYYY')"), 1);
     EXPECT_NE(ligado(), primeiro);
     EXPECT_EQ(dialogs.pending().toStdString(), "");
 }

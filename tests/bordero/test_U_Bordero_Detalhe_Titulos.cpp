@@ -32,7 +32,8 @@ const QString kRemessaGerada =
 // 54, both of company 1 and without titles; bank bordero 53 of bank 341. Remittance 8 (bank 237)
 // registered titles 10, 16 (not approved), 17 (company 2) and 18 (by the bank's own code 1);
 // remittance 9 (bank 341) registered 19; remittance 10 only the settled 14. Instruction 5 (protest)
-// names 11, 15 (in bordero 51) and 17. Titles 12 and 13 share the number 502.
+// names 11, 15 (in bordero 51), 17, the settled 14 and the unapproved 16. Titles 12 and 13 share the
+// number 502.
 class TitulosTest : public testsupport::BorderoTest {
 protected:
     void SetUp() override {
@@ -81,6 +82,7 @@ protected:
                  instrucao(10, 10, 1, "8"), instrucao(11, 16, 1, "8"), instrucao(12, 17, 1, "8"),
                  instrucao(13, 18, 6, "8"), instrucao(14, 19, 1, "9"), instrucao(15, 14, 1, "10"),
                  instrucao(16, 11, 5, "NULL"), instrucao(17, 15, 5, "NULL"), instrucao(18, 17, 5, "NULL"),
+                 instrucao(19, 14, 5, "NULL"), instrucao(20, 16, 5, "NULL"),
              })
             exec(sql);
     }
@@ -353,7 +355,7 @@ TEST_F(TitulosTest, AttachByInstructionTakesTheFreeTitlesOfTheCompanyAndTellsThe
         d.edtInstrucaoExit();
         EXPECT_EQ(d.edtInstrucao->text(), QString());
     });
-    EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's
+    EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's; 14 settled; 16 not approved
     EXPECT_EQ(titulosDe(51), "15");
     EXPECT_EQ(dialogs.pending(), QString());
 }

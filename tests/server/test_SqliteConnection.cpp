@@ -188,6 +188,7 @@ TEST_F(Engine, OracleExpressionsGiveOraclesResults) {
         {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "29/02/2024"},
         {"TO_CHAR(LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY')), 'DD')", "28"},
         {"MONTHS_BETWEEN(TO_DATE('31/03/2024', 'DD/MM/YYYY'), TO_DATE('29/02/2024', 'DD/MM/YYYY'))", 1},
+        {"MONTHS_BETWEEN(TO_DATE('02/02/1995', 'DD/MM/YYYY'), TO_DATE('01/01/1995', 'DD/MM/YYYY'))", 1 + 1.0 / 31},
     };
     for (const Case& c : cases) {
         Value got = conn->scalar(std::string("SELECT ") + c.expr + " FROM DUAL");
