@@ -33,7 +33,7 @@ const QString kRemessaGerada =
 // registered titles 10, 16 (not approved), 17 (company 2) and 18 (by the bank's own code 1);
 // remittance 9 (bank 341) registered 19; remittance 10 only the settled 14. Instruction 5 (protest)
 // names 11, 15 (in bordero 51), 17, the settled 14 and the unapproved 16. Titles 12 and 13 share the
-// number 502.
+// number 502; 20 had its approval refused.
 class TitulosTest : public testsupport::BorderoTest {
 protected:
     void SetUp() override {
@@ -78,7 +78,7 @@ protected:
                  titulo(14, "503", 1, ", DATA_BAIXA", ", TO_DATE('10/12/2026','DD/MM/YYYY')"),
                  titulo(15, "504", 1, ", SEQUENCIAL_BORDERO", ", 51"),
                  titulo(16, "505", 1, ", SITUACAO_APROVACAO", ", 'P'"), titulo(17, "506", 2), titulo(18, "507", 1),
-                 titulo(19, "508", 1),
+                 titulo(19, "508", 1), titulo(20, "509", 1, ", SITUACAO_APROVACAO", ", 'R'"),
                  instrucao(10, 10, 1, "8"), instrucao(11, 16, 1, "8"), instrucao(12, 17, 1, "8"),
                  instrucao(13, 18, 6, "8"), instrucao(14, 19, 1, "9"), instrucao(15, 14, 1, "10"),
                  instrucao(16, 11, 5, "NULL"), instrucao(17, 15, 5, "NULL"), instrucao(18, 17, 5, "NULL"),
@@ -175,6 +175,9 @@ TEST_F(TitulosTest, AttachByNumber) {
         {"of another company", 54, [](auto&, auto& d) { digita(d.edtTitulo, "506"); }, 0, kInexistente,
          MsgIcon::Error, ""},
         {"not approved", 54, [](auto&, auto& d) { digita(d.edtTitulo, "505"); }, 0,
+         QStringLiteral("Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"),
+         MsgIcon::Error, ""},
+        {"refused approval", 54, [](auto&, auto& d) { digita(d.edtTitulo, "509"); }, 0,
          QStringLiteral("Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"),
          MsgIcon::Error, ""},
         {"bank: registered through a remittance", 52, [](auto&, auto& d) { digita(d.edtTitulo, "500"); }, 0, {},
@@ -357,6 +360,14 @@ TEST_F(TitulosTest, AttachByInstructionTakesTheFreeTitlesOfTheCompanyAndTellsThe
     });
     EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's; 14 settled; 16 not approved
     EXPECT_EQ(titulosDe(51), "15");
+    // Another bordero given the same instruction finds both taken.
+    dialogs.expect(QStringLiteral("2 títulos já estão em outros borderôs e não foram incluídos."), MsgIcon::Warning);
+    naTela(52, [&](TF_Bordero_Detalhe& d) {
+        d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opInstrucao);
+        digita(d.edtInstrucao, "5");
+        d.b_adiciona->click();
+    });
+    EXPECT_EQ(titulosDe(52), "");
     EXPECT_EQ(dialogs.pending(), QString());
 }
 
