@@ -158,7 +158,11 @@ TEST_F(LiberacaoTest, ReleaseAndUndo) {
         // Another account typed for the movement: a bank bordero still credits its own.
         m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(341);
         d.AplicaConta(db::Value(std::int64_t{2}), true);
-        libera(d, m);
+        preenche(d, m);  // the release tab shows its own account at once
+        EXPECT_EQ(m.field("CODIGO_BANCO_MOVIMENTO").asString() + "/" + m.field("NUMERO_CONTA_MOVIMENTO").asString() +
+                      "/" + m.field("NOME_CONTA_MOVIMENTO").asString(),
+                  "237/12345/Alfa Bradesco");
+        d.B_Liberacao->click();
         botao = d.B_Liberacao->text().toStdString();
         EXPECT_FALSE(d.grdTitulos->isEnabled());
         // The release tells what it did and the tab keeps saying it: movement, value, user, time.
