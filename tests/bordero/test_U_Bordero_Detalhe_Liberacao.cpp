@@ -78,28 +78,32 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
         std::int64_t bordero;
         std::function<void(TF_Bordero_Detalhe&, db::Query&)> prepara;
         bool pergunta;  // false: the save that comes first refuses it, by the posting rules
+        bool aba;       // the refusal brings the release tab forward (from the titles tab)
         const char* contabil;
         const char* data;
         const char* historico;
         QString mensagem;
         MsgIcon icone;
+        QString seguinte = {};  // a warning of the tab's preparation, once it is brought forward
     } casos[] = {
         {"net not above 0", 52,
          [](TF_Bordero_Detalhe& d, db::Query& m) {
              m.field("RECOMPRA").setAsFloat(1000);
              d.edtRecompraExit();
          },
-         true, "1.1.01",
+         true, false, "1.1.01",
          "16/12/2026", "1", QStringLiteral("O Valor Liquído tem que ser maior que zero!"), MsgIcon::Error},
-        {"accounting account not of the last level", 52, [](auto&, auto&) {}, false, "1.1", "16/12/2026", "1",
+        {"accounting account not of the last level", 52, [](auto&, auto&) {}, false, false, "1.1", "16/12/2026", "1",
          QStringLiteral("A conta contábil não é do último nível !"), MsgIcon::Error},
-        {"accounting account unknown", 52, [](auto&, auto&) {}, true, "9.9", "16/12/2026", "1",
-         QStringLiteral("A Conta Contábil precisa ser informada! Por Favor Verifique."), MsgIcon::Error},
-        {"factoring without a bank", 51, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "1",
+        {"accounting account unknown", 52, [](auto&, auto&) {}, true, true, "9.9", "16/12/2026", "1",
+         QStringLiteral("A Conta Contábil precisa ser informada! Por Favor Verifique."), MsgIcon::Error,
+         QStringLiteral("Conta não cadastrada para esta empresa!")},
+        {"factoring without a bank", 51, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "1",
          QStringLiteral("O Banco (Liberação de Crédito) precisa ser informada! Por Favor Verifique."),
          MsgIcon::Error},
         {"factoring without an account", 51,
-         [](auto&, db::Query& m) { m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237); }, true, "1.1.01", "16/12/2026",
+         [](auto&, db::Query& m) { m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237); }, true, true, "1.1.01",
+         "16/12/2026",
          "1", QStringLiteral("A conta corrente (Liberação de Crédito) precisa ser informada! Por Favor Verifique."),
          MsgIcon::Error},
         {"factoring with another company's account", 51,
@@ -107,18 +111,18 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
              m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237);
              d.AplicaConta(db::Value(std::int64_t{3}), true);
          },
-         false, "1.1.01", "16/12/2026", "1",
+         false, false, "1.1.01", "16/12/2026", "1",
          QStringLiteral("Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!"),
          MsgIcon::Warning},
-        {"no history", 52, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "",
+        {"no history", 52, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "",
          QStringLiteral("O Histórico precisa ser informado! Por Favor Verifique."), MsgIcon::Error},
-        {"a history that generates movements", 52, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "2",
+        {"a history that generates movements", 52, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "2",
          QStringLiteral(
              "O Histórico Bancário não pode estar marcado que gera movimento bancário! Por Favor Verifique."),
          MsgIcon::Error},
-        {"no date", 52, [](auto&, auto&) {}, true, "1.1.01", "", "1",
+        {"no date", 52, [](auto&, auto&) {}, true, true, "1.1.01", "", "1",
          QStringLiteral("A Data da Liberação precisa ser informada! Por Favor Verifique."), MsgIcon::Error},
-        {"a date before the bordero's", 52, [](auto&, auto&) {}, true, "1.1.01", "14/12/2026", "1",
+        {"a date before the bordero's", 52, [](auto&, auto&) {}, true, false, "1.1.01", "14/12/2026", "1",
          QStringLiteral("A Data da Liberação precisa maior ou igual a data do borderô! Por Favor Verifique."),
          MsgIcon::Error},
     };
@@ -130,16 +134,23 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
         if (c.pergunta)
             dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes);
         dialogs.expect(c.mensagem, c.icone);
+        if (!c.seguinte.isEmpty())
+            dialogs.expect(c.seguinte, MsgIcon::Warning);
         std::string botao;
+        bool aba = false;
         naTela(c.bordero, [&](TF_Bordero_Detalhe& d, db::Query& m) {
             c.prepara(d, m);
+            preenche(d, m, c.contabil, c.data, c.historico);
+            d.PageControl1->setActivePage(d.tbsTitulos);
             try {
-                libera(d, m, c.contabil, c.data, c.historico);
+                d.B_Liberacao->click();
             } catch (const db::Abort&) {
                 // the posting rules refused the save the button does first
             }
             botao = d.B_Liberacao->text().toStdString();
+            aba = d.PageControl1->activePage() == d.tbsLiberacaoCredito;
         });
+        EXPECT_EQ(aba, c.aba);
         EXPECT_EQ(dialogs.pending().toStdString(), "") << dialogs.shown().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(movimentos(), 0);
         EXPECT_EQ(botao, "Liberação Crédito");

@@ -447,6 +447,33 @@ TEST_F(TitulosTest, ControlStates) {
     }
 }
 
+// Each option shows its entry and clears one: Título the remittance, Remessa the title, Instrução its own.
+TEST_F(TitulosTest, EachOptionClearsItsEntry) {
+    const struct {
+        int opcao;
+        const char* depois;  // title|remittance|instruction
+    } casos[] = {{TF_Bordero_Detalhe::opTitulo, "1||1"},
+                 {TF_Bordero_Detalhe::opRemessa, "|1|1"},
+                 {TF_Bordero_Detalhe::opInstrucao, "1|1|"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        std::string depois;
+        bool visivel = false;
+        naTela(54, [&](TF_Bordero_Detalhe& d) {
+            d.rgpOpcao->setItemIndex(c.opcao == TF_Bordero_Detalhe::opTitulo ? TF_Bordero_Detalhe::opRemessa
+                                                                              : TF_Bordero_Detalhe::opTitulo);
+            for (ui::TEdit* e : {d.edtTitulo, d.edtRemessa, d.edtInstrucao})
+                e->setText(QStringLiteral("1"));
+            d.rgpOpcao->setItemIndex(c.opcao);
+            depois = (d.edtTitulo->text() + "|" + d.edtRemessa->text() + "|" + d.edtInstrucao->text()).toStdString();
+            ui::TEdit* const entradas[] = {d.edtTitulo, d.edtRemessa, d.edtInstrucao};
+            visivel = !entradas[c.opcao]->isHidden();
+        });
+        EXPECT_EQ(depois, c.depois);
+        EXPECT_TRUE(visivel);
+    }
+}
+
 TEST_F(TitulosTest, TurningToTheTitlesOfABankBorderoOffersTheRemittance) {
     struct Caso {
         std::int64_t bordero;
@@ -675,23 +702,38 @@ TEST_F(TitulosTest, AnAttachWhoseTotalsStopLeavesTheTitleFree) {
     EXPECT_EQ(linha(52), antes);
 }
 
-// Another session released the bordero after this one read it: saving now would undo its release.
+// Another session released or recomputed the bordero after this one read it: saving now would undo
+// what it did.
 TEST_F(TitulosTest, ASaveOverAnotherSessionsReleaseIsAConflict) {
-    ui::ScriptedDialogs dialogs;
-    naTela(54, [&](TF_Bordero_Detalhe& d, db::Query& m) {
-        exec("UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 54");
-        m.field("CUSTO_REGISTRO").setAsFloat(3);
-        try {
-            d.Grava();
-            ADD_FAILURE() << "saved over the release";
-        } catch (const db::DatabaseError& e) {
-            EXPECT_STREQ(e.what(), "O registro foi alterado ou excluído por outro usuário.");
-        }
-    });
-    EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 54 AND "
-                     "DATA_LIBERACAO_USUARIO IS NOT NULL AND NVL(CUSTO_REGISTRO, 0) = 0")
-                  .asInt(),
-              1);
+    const struct {
+        const char* nome;
+        const char* feito;  // what the other session wrote
+    } casos[] = {
+        {"released", "DATA_LIBERACAO_USUARIO = SYSDATE"},
+        {"its interest recomputed", "VALOR_JUROS = 12.5"},
+        {"its gross recomputed", "VALOR_BRUTO = 100"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        ui::ScriptedDialogs dialogs;
+        const std::string feito = std::string("UPDATE VELTA_FIN.BORDERO SET ") + c.feito + " WHERE SEQUENCIAL_BORDERO = 54";
+        naTela(54, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+            exec(feito);
+            m.field("CUSTO_REGISTRO").setAsFloat(3);
+            try {
+                d.Grava();
+                ADD_FAILURE() << "saved over the other session";
+            } catch (const db::DatabaseError& e) {
+                EXPECT_STREQ(e.what(), "O registro foi alterado ou excluído por outro usuário.");
+            }
+        });
+        EXPECT_EQ(scalar(std::string("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 54 AND ") +
+                         "NVL(CUSTO_REGISTRO, 0) = 0")
+                      .asInt(),
+                  1);
+    }
 }
 
 // Another session, in another process, takes the title this one picked while its form was open: the

@@ -124,6 +124,25 @@ TEST_F(TotaisTest, GrossFeesInterestAndNet) {
     }
 }
 
+// An interest or fee edit the user empties is a typed 0, not an empty amount.
+TEST_F(TotaisTest, AnEmptiedInterestOrFeeIsZero) {
+    const struct {
+        const char* campo;
+        void (TF_Bordero_Detalhe::*sai)();
+    } casos[] = {{"VALOR_JUROS", &TF_Bordero_Detalhe::edtJurosExit}, {"VALOR_TARIFA", &TF_Bordero_Detalhe::edtTarifaExit}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        std::string depois;
+        naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+            m.field(c.campo).setAsFloat(12);
+            m.field(c.campo).clear();
+            (d.*c.sai)();
+            depois = m.field(c.campo).isNull() ? "vazio" : m.field(c.campo).asString();
+        });
+        EXPECT_EQ(depois, "0");
+    }
+}
+
 TEST_F(TotaisTest, WithoutTitles) {
     exec("UPDATE VELTA_FIN.PRODUTO_FINANCEIRO SET TARIFA = 3.9, TAC = 120, TAXA = 25, OUTRAS_TARIFAS = 10 "
          "WHERE ID_PRODUTO_FINANCEIRO = 1");
@@ -169,6 +188,11 @@ TEST_F(TotaisTest, TheMissingIndexIsToldOncePerShowing) {
         d.Atualiza_Total();
         EXPECT_EQ(form->Q_Titulo_Receber.field("VALOR_JUROS").asFloat(), 0);
         EXPECT_TRUE(m.field("VALOR_JUROS").isNull() || m.field("VALOR_JUROS").asFloat() == 0);
+        // Another date: told again.
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+        dialogs.expectStart(QStringLiteral("É Necessário informar a movimentação do indice na data ("), MsgIcon::Warning);
+        m.field("DATA").setEditText("16/12/2026");
+        d.DBDateEdit1Exit();
     });
     EXPECT_EQ(dialogs.pending().toStdString(), "");
 }
@@ -259,12 +283,13 @@ TEST_F(TotaisTest, TheAutomaticProductIsTheLatestStartedByTheDate) {
          "WHERE ID_PRODUTO_FINANCEIRO = 2");
     const struct {
         const char* data;
+        bool saidaDoBanco;   // chosen as the bank's exit chooses it, before the totals
         const char* campos;  // ID, TAC, TARIFA_TITULO, OUTRAS_TAXAS_PRODUTO, OUTRAS_TARIFAS after the choice
     } casos[] = {
-        {"16/12/2026", "2|9|1.5|4|2"},
-        {"15/12/2026", "2|9|1.5|4|2"},
-        {"14/12/2026", "1|7|2.5|3|1"},
-        {"30/11/2026", "||||"},
+        {"16/12/2026", false, "2|9|1.5|4|2"},
+        {"15/12/2026", true, "2|9|1.5|4|2"},
+        {"14/12/2026", false, "1|7|2.5|3|1"},
+        {"30/11/2026", false, "||||"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.data);
@@ -276,7 +301,10 @@ TEST_F(TotaisTest, TheAutomaticProductIsTheLatestStartedByTheDate) {
             m.field("ID_PRODUTO_FINANCEIRO").clear();
             m.field("DATA").setEditText(c.data);
             d.vMensagem = false;
-            d.Atualiza_ProdutoFinanceiro();
+            if (c.saidaDoBanco)
+                d.edtBancoExit();
+            else
+                d.Atualiza_ProdutoFinanceiro();
             for (const char* f : {"ID_PRODUTO_FINANCEIRO", "TAC", "TARIFA_TITULO", "OUTRAS_TAXAS_PRODUTO", "OUTRAS_TARIFAS"})
                 campos += (f[0] == 'I' ? "" : "|") + m.field(f).asString();
             EXPECT_TRUE(d.vMensagem);
