@@ -161,11 +161,14 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
 }
 
 TEST_F(LiberacaoTest, ReleaseAndUndo) {
-    const char* saldo = "SEQUENCIAL_CONTA_CORRENTE = 1 AND VALOR = 1000 AND SEQUENCIAL_BORDERO = 52";
+    // A repurchase of 100.00 leaves a net of 900.00: the movement carries the net, not the gross.
+    const char* saldo = "SEQUENCIAL_CONTA_CORRENTE = 1 AND VALOR = 900 AND SEQUENCIAL_BORDERO = 52";
     ui::ScriptedDialogs dialogs;
     dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
     std::string botao;
     naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+        m.field("RECOMPRA").setAsFloat(100);
+        d.edtRecompraExit();
         // Another account typed for the movement: a bank bordero still credits its own.
         m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(341);
         d.AplicaConta(db::Value(std::int64_t{2}), true);
@@ -179,7 +182,7 @@ TEST_F(LiberacaoTest, ReleaseAndUndo) {
         // The release tells what it did and the tab keeps saying it: movement, value, user, time.
         const QString feito = d.TextoLiberacao();
         EXPECT_TRUE(feito.startsWith(QStringLiteral("Crédito liberado no movimento bancário ")) &&
-                    feito.contains(QStringLiteral(", de 1.000,00, por VELTA em ")))
+                    feito.contains(QStringLiteral(", de 900,00, por VELTA em ")))
             << feito.toStdString();
         EXPECT_EQ(d.lblLiberadoPor->text(), feito);
         EXPECT_TRUE(dialogs.shown().last().endsWith(feito)) << dialogs.shown().join(" | ").toStdString();
