@@ -25,22 +25,28 @@ namespace host {
 
 namespace {
 
-// Prints a result set tab-separated under a header line (display texts when asked), or as JSON.
-void printRows(db::Query& q, bool display, bool json) {
-    if (json) {
-        std::cout << TDeDadosParaJSON::DoDataset(q).TextoLista(q) << "\n";
+// Prints a result set tab-separated under a header line (display texts when asked), or as JSON. Whole
+// or not at all: a value no printout takes stops it before its first line.
+void printRows(db::Query& q, bool display, const Options& o) {
+    if (o.json) {
+        TDeDadosParaJSON mapa = TDeDadosParaJSON::DoDataset(q);
+        mapa.MoedaComoTexto = o.jsonMoneyAsText;
+        std::cout << mapa.TextoLista(q) << "\n";
         return;
     }
+    std::string out;
     for (int i = 0; i < q.fieldCount(); ++i)
-        std::cout << (i ? "\t" : "") << q.fieldAt(i).name();
-    std::cout << "\n";
+        out += (i ? "\t" : "") + q.fieldAt(i).name();
+    out += "\n";
     for (int row = 0; row < q.recordCount(); ++row) {
         for (int i = 0; i < q.fieldCount(); ++i) {
             const db::Value& v = q.valueAt(row, i);
-            std::cout << (i ? "\t" : "") << (display ? q.fieldAt(i).format(v) : v.asString());
+            ExigeFinito(q.fieldAt(i).name(), v);
+            out += (i ? "\t" : "") + (display ? q.fieldAt(i).format(v) : v.asString());
         }
-        std::cout << "\n";
+        out += "\n";
     }
+    std::cout << out;
 }
 
 bool isQuery(const std::string& sql) {
@@ -89,6 +95,7 @@ void printBatchTable(db::Query& q, const std::vector<BatchColumn>& cols) {
         for (const BatchColumn& c : cols) {
             db::Field& f = q.field(c.field);
             const db::Value& v = q.valueAt(row, f.index());
+            ExigeFinito(f.name(), v);
             line.push_back(QString::fromStdString(std::string(c.field) == "SITUACAO" ? statusWord(v.asString())
                                                                                     : f.format(v)));
         }
@@ -216,7 +223,7 @@ int runSql(const Options& o) {
     q.setSqlText(o.statement);
     if (isQuery(o.statement)) {
         q.open();
-        printRows(q, false, o.json);
+        printRows(q, false, o);
     } else {
         long long n = q.execSql();
         if (o.json)
@@ -244,7 +251,7 @@ int runBatches(const Options& o) {
         f.AplicaFiltro(QString());
     }
     if (o.json)
-        printRows(f.Q_MainTable, true, true);
+        printRows(f.Q_MainTable, true, o);
     else if (f.Q_MainTable.isEmpty())
         std::cout << (o.sent ? "Nenhum lote enviado.\n" : "Nenhum lote pendente.\n");
     else
@@ -291,9 +298,13 @@ int runVerificar(const Options& o) {
         std::vector<std::string> linhas;
         for (const TF_RemessaCustodiaCheque::ChequeComProblema& p : problemas) {
             const QString motivo = QString::fromUtf8(p.motivo.data(), static_cast<qsizetype>(p.motivo.size()));
+            // Text as stored; none (the engine keeps no empty text) is null.
+            const auto texto = [](const std::string& t) {
+                return ValorJSON(t.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(t)));
+            };
             linhas.push_back(ObjetoJSON({{"ITEM", ValorJSON(static_cast<qint64>(p.item))},
-                                         {"CMC7", ValorJSON(QString::fromStdString(p.barra))},
-                                         {"DOCUMENTO", ValorJSON(QString::fromStdString(p.documento))},
+                                         {"CMC7", texto(p.barra)},
+                                         {"DOCUMENTO", texto(p.documento)},
                                          {"MOTIVO", ValorJSON(motivo)}}));
         }
         std::cout << ArrayJSON(linhas) << "\n";

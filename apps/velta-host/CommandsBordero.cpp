@@ -46,7 +46,7 @@ void printJson(const plugin::BorderoResposta& resposta) {
 
 int runBordero(const Options& o) {
     BoundHost host(o);
-    plugin::BorderoPedido pedido{o.verb, o.borderoOptions};
+    plugin::BorderoPedido pedido{o.verb, o.borderoOptions, o.jsonMoneyAsText};
     plugin::BorderoResposta resposta;
     try {
         host.plugin.exBorderoComando(pedido, resposta);

@@ -42,10 +42,10 @@ std::string writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 // What the screen shows after processing: the return and the checks it confirmed (at most limit rows
-// when limit is positive); with json, the checks as a JSON document. The summary is a sentence for
-// people: on stderr for the command, on stdout in the tour's story.
-void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file, std::ostream& resumo,
-                   int limit = 0, bool json = false) {
+// when limit is positive); with json, the checks as a JSON document (money as texts when asked). The
+// summary is a sentence for people: on stderr for the command, on stdout in the tour's story.
+void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::string& file,
+                   std::ostream& resumo, int limit = 0, bool json = false, bool moneyAsText = false) {
     TF_RetornoCustodiaChequeDetalhe& d = *form.F_RetornoCustodiaChequeDetalhe;
     resumo << "Retorno " << id << " importado de " << file << ": " << d.ItensConfirmados()
            << " cheque(s) confirmado(s)\n";
@@ -61,27 +61,33 @@ void printImported(TF_RetornoCustodiaCheque& form, long long id, const std::stri
         if (q.valueAt(row, item).asInt() != 0)
             rows.push_back(row);
     if (json) {
-        std::cout << TDeDadosParaJSON::DoDataset(q, columns).TextoLista(q, rows) << "\n";
+        TDeDadosParaJSON mapa = TDeDadosParaJSON::DoDataset(q, columns);
+        mapa.MoedaComoTexto = moneyAsText;
+        std::cout << mapa.TextoLista(q, rows) << "\n";
         return;
     }
-    std::string line;
+    // The table whole, or nothing of it when a value cannot be printed.
+    std::string out, line;
     for (const std::string& c : columns)
         line += (line.empty() ? "" : "\t") + c;
-    std::cout << line << "\n";
+    out += line + "\n";
     int shown = 0;
     for (int row : rows) {
         if (limit > 0 && shown == limit) {
-            std::cout << "... (" << d.ItensConfirmados() - shown << " mais)\n";
+            out += "... (" + std::to_string(d.ItensConfirmados() - shown) + " mais)\n";
             break;
         }
         ++shown;
         line.clear();
         for (const std::string& c : columns) {
             const db::Field& f = q.field(c);
-            line += (line.empty() ? "" : "\t") + f.format(q.valueAt(row, f.index()));
+            const db::Value& v = q.valueAt(row, f.index());
+            ExigeFinito(f.name(), v);
+            line += (line.empty() ? "" : "\t") + f.format(v);
         }
-        std::cout << line << "\n";
+        out += line + "\n";
     }
+    std::cout << out;
 }
 
 }  // namespace
@@ -110,7 +116,7 @@ int runRetorno(const Options& o) {
     // The header keeps the full path, as the screen's file chooser gives it.
     const std::string file = fs::absolute(o.filePath).lexically_normal().string();
     const long long id = screen.form.ImportaArquivo(o.account, nomeDeBytes(file));
-    printImported(screen.form, id, file, std::cerr, 0, o.json);
+    printImported(screen.form, id, file, std::cerr, 0, o.json, o.jsonMoneyAsText);
     return 0;
 }
 

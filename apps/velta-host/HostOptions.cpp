@@ -115,6 +115,10 @@ const char* const kUsage =
     "  --json              sql, batches, verificar, retorno e bordero: as linhas num documento JSON\n"
     "                      (uma lista de objetos com os nomes das colunas; veja o README) em vez\n"
     "                      de texto separado por tabulação; formula: o valor num objeto JSON\n"
+    "  --json-money-as-text\n"
+    "                      com --json: os valores monetários como texto JSON (\"870.40\"), que\n"
+    "                      guarda as duas casas decimais em ferramentas que leem todo número\n"
+    "                      como ponto flutuante (no jq, 870.40 vira 870.4; com jq -r, 870.40)\n"
     "  --screenshot PASTA  gui: grava imagens das telas em PASTA e sai\n"
     "  --help              esta ajuda\n"
     "\n"
@@ -141,7 +145,8 @@ long long number(const std::string& option, const std::string& text, long long m
 
 // Options of the session and of the host, whatever the command.
 bool sessionOption(const std::string& a) {
-    for (const char* k : {"--db", "--user", "--company", "--language", "--yes", "--help", "--json"})
+    for (const char* k :
+         {"--db", "--user", "--company", "--language", "--yes", "--help", "--json", "--json-money-as-text"})
         if (a == k)
             return true;
     return false;
@@ -229,6 +234,8 @@ Options parseOptions(int argc, char** argv) {
             o.yes = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--json-money-as-text") {
+            o.jsonMoneyAsText = true;
         } else if (a == "--where") {
             o.where = value();
         } else if (a == "--order") {
@@ -250,6 +257,8 @@ Options parseOptions(int argc, char** argv) {
     }
     if (o.help)
         return o;
+    if (o.jsonMoneyAsText && !o.json)
+        throw UsageError("--json-money-as-text vale só com --json");
     if (o.command.empty() || o.command == "gui" || o.command == "tour") {
         if (o.dbPath.empty())
             o.dbPath = defaultDatabase();

@@ -37,6 +37,7 @@ struct Options {
     bool sent = false;
     bool yes = false;
     bool json = false;  // rows as one JSON document instead of tab-separated text
+    bool jsonMoneyAsText = false;  // with json: money as JSON texts ("870.40")
     bool help = false;
 };
 

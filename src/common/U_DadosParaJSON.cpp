@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "db/DatabaseError.h"
+#include "db/DisplayFormat.h"
 #include "db/Query.h"
+#include "ui/DatasetModel.h"
 
 namespace {
 
@@ -39,10 +41,10 @@ std::string textoChave(const std::string& chave) {
     return ValorJSON(QString::fromStdString(chave));
 }
 
-// A cell read for JSON: money keeps its cents, for the text.
+// A cell read for JSON: money keeps its digits, for the text.
 struct Celula {
     QJsonValue valor;
-    std::optional<std::int64_t> centavos;
+    std::optional<std::string> moeda;
 };
 
 bool logico(const db::Value& v) {
@@ -70,9 +72,10 @@ int deslocamento(const QDate& d, const QTime& t, const QTimeZone& fuso) {
     return fuso.offsetFromUtc(QDateTime(d, t, QTimeZone::utc()).addDays(-1));
 }
 
-Celula le(const TCampoJSON& c, const db::Value& v, const QTimeZone& fuso) {
+Celula le(const TCampoJSON& c, const db::Value& v, const QTimeZone& fuso, bool moedaComoTexto) {
     if (v.isNull())
         return {QJsonValue(QJsonValue::Null), std::nullopt};
+    ExigeFinito(c.Campo, v);
     try {
         switch (c.Tipo) {
             case TTipoJSON::Texto:
@@ -90,8 +93,12 @@ Celula le(const TCampoJSON& c, const db::Value& v, const QTimeZone& fuso) {
                 return {QJsonValue(static_cast<qint64>(d)), std::nullopt};
             }
             case TTipoJSON::Moeda: {
-                const std::int64_t centavos = CentavosJSON(v.asDouble());
-                return {static_cast<double>(centavos) / 100.0, centavos};
+                std::string moeda = TextoMoedaJSON(v.asDouble());
+                const QJsonValue valor = moedaComoTexto ? QJsonValue(QString::fromStdString(moeda))
+                                                        : QJsonValue(std::strtod(moeda.c_str(), nullptr));
+                if (moedaComoTexto)
+                    moeda = ValorJSON(valor);
+                return {valor, std::move(moeda)};
             }
             case TTipoJSON::Logico:
                 return {logico(v), std::nullopt};
@@ -135,7 +142,7 @@ std::string texto(const std::vector<TCampoJSON>& campos, const std::vector<Celul
         out += textoChave(campos[i].Chave);
         out += ':';
         const Celula& c = celulas[i];
-        out += c.centavos ? TextoMoedaJSON(*c.centavos) : ValorJSON(c.valor);
+        out += c.moeda ? *c.moeda : ValorJSON(c.valor);
     }
     return out + "}";
 }
@@ -149,7 +156,7 @@ QJsonObject objeto(const std::vector<TCampoJSON>& campos, const std::vector<Celu
 
 // The value a JSON value gives a field of the kind; nothing when it does not fit.
 std::optional<db::Value> escreve(const TCampoJSON& c, const db::Field& f, const QJsonValue& j,
-                                 const QTimeZone& fuso) {
+                                 const QTimeZone& fuso, bool moedaComoTexto) {
     if (j.isNull())
         return db::Value();
     switch (c.Tipo) {
@@ -168,14 +175,27 @@ std::optional<db::Value> escreve(const TCampoJSON& c, const db::Field& f, const 
                     return db::Value(static_cast<std::int64_t>(i));
             }
             break;
-        case TTipoJSON::Moeda:
-            if (j.isDouble()) {
-                const double v = j.toDouble();
-                if (std::isfinite(v) && std::fabs(v) < 1e13 &&
-                    static_cast<double>(CentavosJSON(v)) / 100.0 == v)
-                    return db::Value(v);
+        case TTipoJSON::Moeda: {
+            // As it is written: a number, or with MoedaComoTexto its text with two places ("12.50").
+            double v = 0;
+            if (moedaComoTexto && j.isString()) {
+                const std::string t = j.toString().toStdString();
+                const std::size_t ponto = t.find('.');
+                const std::size_t inicio = !t.empty() && t[0] == '-' ? 1 : 0;
+                if (ponto == std::string::npos || ponto == inicio || t.size() - ponto != 3 ||
+                    t.find_first_not_of("0123456789", inicio) != ponto ||
+                    t.find_first_not_of("0123456789", ponto + 1) != std::string::npos)
+                    break;
+                v = std::strtod(t.c_str(), nullptr);
+            } else if (!moedaComoTexto && j.isDouble()) {
+                v = j.toDouble();
+            } else {
+                break;
             }
+            if (std::isfinite(v) && std::fabs(v) < 1e13 && static_cast<double>(CentavosJSON(v)) / 100.0 == v)
+                return db::Value(v);
             break;
+        }
         case TTipoJSON::Logico:
             if (j.isBool()) {
                 const bool b = j.toBool();
@@ -255,10 +275,26 @@ TDeDadosParaJSON TDeDadosParaJSON::DoDataset(const db::Query& Q, const std::vect
     return TDeDadosParaJSON(std::move(campos), std::move(Fuso));
 }
 
+TDeDadosParaJSON TDeDadosParaJSON::DaGrade(const ui::DatasetModel& Modelo, const std::vector<int>& Colunas,
+                                           QTimeZone Fuso) {
+    const db::Query* q = Modelo.dataset();
+    if (!q)
+        throw std::logic_error("DaGrade: a grade não tem conjunto de dados");
+    std::vector<std::string> nomes;
+    for (int c : Colunas)
+        nomes.push_back(Modelo.columnField(c));
+    TDeDadosParaJSON mapa = DoDataset(*q, nomes, std::move(Fuso));
+    // The check box shows a flag (checked for 1), whatever the type of the field behind it.
+    for (std::size_t i = 0; i < Colunas.size(); ++i)
+        if (Modelo.columnIsCheck(Colunas[i]))
+            mapa.campos_[i].Tipo = TTipoJSON::Logico;
+    return mapa;
+}
+
 QJsonObject TDeDadosParaJSON::Objeto(const db::Query& Q) const {
     std::vector<Celula> celulas;
     for (const TCampoJSON& c : campos_)
-        celulas.push_back(le(c, campo(Q, c).value(), fuso_));
+        celulas.push_back(le(c, campo(Q, c).value(), fuso_, MoedaComoTexto));
     return objeto(campos_, celulas);
 }
 
@@ -270,7 +306,7 @@ QJsonArray TDeDadosParaJSON::Lista(const db::Query& Q) const {
     std::vector<Celula> celulas(campos_.size());
     for (int linha = 0; linha < Q.recordCount(); ++linha) {
         for (std::size_t i = 0; i < campos_.size(); ++i)
-            celulas[i] = le(campos_[i], Q.valueAt(linha, indices[i]), fuso_);
+            celulas[i] = le(campos_[i], Q.valueAt(linha, indices[i]), fuso_, MoedaComoTexto);
         lista.append(objeto(campos_, celulas));
     }
     return lista;
@@ -279,14 +315,14 @@ QJsonArray TDeDadosParaJSON::Lista(const db::Query& Q) const {
 std::string TDeDadosParaJSON::Texto(const db::Query& Q) const {
     std::vector<Celula> celulas;
     for (const TCampoJSON& c : campos_)
-        celulas.push_back(le(c, campo(Q, c).value(), fuso_));
+        celulas.push_back(le(c, campo(Q, c).value(), fuso_, MoedaComoTexto));
     return texto(campos_, celulas);
 }
 
 std::string TDeDadosParaJSON::TextoLinha(const db::Query& Q, int Linha) const {
     std::vector<Celula> celulas;
     for (const TCampoJSON& c : campos_)
-        celulas.push_back(le(c, Q.valueAt(Linha, campo(Q, c).index()), fuso_));
+        celulas.push_back(le(c, Q.valueAt(Linha, campo(Q, c).index()), fuso_, MoedaComoTexto));
     return texto(campos_, celulas);
 }
 
@@ -319,7 +355,7 @@ void TDeDadosParaJSON::ParaLinha(const QJsonObject& O, db::Query& Q) const {
         if (it == O.end())
             continue;
         db::Field& f = campo(Q, c);
-        std::optional<db::Value> v = escreve(c, f, it.value(), fuso_);
+        std::optional<db::Value> v = escreve(c, f, it.value(), fuso_, MoedaComoTexto);
         if (!v)
             throw EDadosJSON("O valor da chave \"" + c.Chave + "\" não é " + descricao(c.Tipo) + ": " +
                              ValorJSON(it.value()));
@@ -358,16 +394,22 @@ std::int64_t CentavosJSON(double Valor) {
     return Valor < 0 ? -centavos : centavos;
 }
 
-std::string TextoMoedaJSON(std::int64_t Centavos) {
-    const std::uint64_t u =
-        Centavos < 0 ? 0 - static_cast<std::uint64_t>(Centavos) : static_cast<std::uint64_t>(Centavos);
-    const unsigned frac = static_cast<unsigned>(u % 100);
-    std::string out = Centavos < 0 ? "-" : "";
-    out += std::to_string(u / 100);
-    out += '.';
-    out += static_cast<char>('0' + frac / 10);
-    out += static_cast<char>('0' + frac % 10);
+std::string TextoMoedaJSON(double Valor) {
+    ExigeFinito("", db::Value(Valor));
+    // The screens' own rounding and digits, with a point: what a table shows, to the last cent.
+    std::string out = db::formatFloat("0.00", Valor);
+    for (char& c : out)
+        if (c == ',')
+            c = '.';
     return out;
+}
+
+void ExigeFinito(const std::string& Campo, const db::Value& Valor) {
+    if (Valor.type() != db::FieldType::Number || std::isfinite(Valor.asDouble()))
+        return;
+    throw EDadosJSON(
+        (Campo.empty() ? std::string("Um campo") : "O campo " + Campo) +
+        " tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de dados.");
 }
 
 std::string ValorJSON(const QJsonValue& Valor) {

@@ -188,11 +188,14 @@ private:
     std::function<void()> antes_;
 };
 
-// What the grids show: their titles and display texts; in JSON their columns' fields.
-BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
+// What the grids show: their titles and display texts (a check box 1 or 0); in JSON their columns'
+// fields, a check box a flag. The JSON is made with every table, so a value no printout takes (an
+// infinity) stops the command whichever form it prints.
+BorderoTabela daGrade(const BorderoPedido& p, const ui::TDBGrid& grade, const std::string& titulo) {
     BorderoTabela t{titulo, {}, {}, {}};
     grade.model()->fetchAll();  // every row, not only those the grid has fetched so far
     const ui::DatasetModel* m = grade.model();
+    const db::Query* q = m->dataset();
     std::vector<int> vistas;  // the columns a user sees
     for (int c = 0; c < m->columnCount(); ++c)
         if (!grade.isColumnHidden(c))
@@ -209,16 +212,19 @@ BorderoTabela daGrade(const ui::TDBGrid& grade, const std::string& titulo) {
         }
         t.linhas.push_back(std::move(linha));
     }
-    std::vector<std::string> campos;
-    for (int c : vistas)
-        campos.push_back(m->columnField(c));
-    const db::Query* q = m->dataset();
-    t.json = q && q->active() ? TDeDadosParaJSON::DoDataset(*q, campos).TextoLista(*q) : ArrayJSON({});
+    if (q && q->active()) {
+        TDeDadosParaJSON mapa = TDeDadosParaJSON::DaGrade(*m, vistas);
+        mapa.MoedaComoTexto = p.moedaComoTexto;
+        t.json = mapa.TextoLista(*q);
+    } else {
+        t.json = ArrayJSON({});
+    }
     return t;
 }
 
 // One row of fields of the current record, by name, in their display texts.
-BorderoTabela daLinha(const db::Query& q, const std::string& titulo, std::initializer_list<const char*> campos) {
+BorderoTabela daLinha(const BorderoPedido& p, const db::Query& q, const std::string& titulo,
+                      std::initializer_list<const char*> campos) {
     BorderoTabela t{titulo, {}, {{}}, {}};
     for (const char* c : campos) {
         const db::Field& f = q.field(c);
@@ -226,15 +232,18 @@ BorderoTabela daLinha(const db::Query& q, const std::string& titulo, std::initia
         t.linhas[0].push_back(q.isEmpty() ? std::string() : f.displayText());
     }
     std::vector<std::string> linhas;
-    if (!q.isEmpty())
-        linhas.push_back(
-            TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end())).Texto(q));
+    if (!q.isEmpty()) {
+        TDeDadosParaJSON mapa =
+            TDeDadosParaJSON::DoDataset(q, std::vector<std::string>(campos.begin(), campos.end()));
+        mapa.MoedaComoTexto = p.moedaComoTexto;
+        linhas.push_back(mapa.Texto(q));
+    }
     t.json = ArrayJSON(linhas);
     return t;
 }
 
-BorderoTabela cabecalho(const db::Query& q) {
-    return daLinha(q, "Borderô",
+BorderoTabela cabecalho(const BorderoPedido& p, const db::Query& q) {
+    return daLinha(p, q, "Borderô",
                    {"SEQUENCIAL_BORDERO", "CODIGO_EMPRESA", "DATA", "TIPO_ENTIDADE", "NEGOCIADO", "CODIGO_CARTEIRA",
                     "NUMERO_BORDERO_BANCO", "CODIGO_BANCO", "SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA",
                     "PRODUTO_FINANCEIRO", "CODIGO_FACTORING", "TAXA", "CUSTO_REGISTRO", "VALOR_BRUTO", "VALOR_JUROS",
@@ -249,7 +258,7 @@ void lista(const BorderoPedido& p, BorderoResposta& r) {
     Registro registro;
     if (opcao(p, "all"))
         registro.form().EscolheEmpresa(0);
-    r.tabelas.push_back(daGrade(*registro.form().grdBordero, "Borderôs"));
+    r.tabelas.push_back(daGrade(p, *registro.form().grdBordero, "Borderôs"));
 }
 
 void mostra(const BorderoPedido& p, BorderoResposta& r) {
@@ -257,14 +266,14 @@ void mostra(const BorderoPedido& p, BorderoResposta& r) {
     const long long id = chave(p);
     naTela(id, [&](Registro& registro, TF_Bordero_Detalhe& d) {
         const db::Query& m = registro.form().Q_Bordero;
-        r.tabelas.push_back(cabecalho(m));
-        BorderoTabela titulos = daGrade(*d.grdTitulos, "Títulos");
+        r.tabelas.push_back(cabecalho(p, m));
+        BorderoTabela titulos = daGrade(p, *d.grdTitulos, "Títulos");
         r.tabelas.push_back(std::move(titulos));
         d.Q_Total.close();
         d.Q_Total.param("BORDERO").setAsInteger(id);
         d.Q_Total.open();
         d.Q_Total.field("VALOR_TOTAL").setDisplayFormat("##,###,##0.00");
-        r.tabelas.push_back(daLinha(d.Q_Total, "Totais", {"VALOR_TOTAL", "QTDE"}));
+        r.tabelas.push_back(daLinha(p, d.Q_Total, "Totais", {"VALOR_TOTAL", "QTDE"}));
     });
 }
 
@@ -408,7 +417,7 @@ void novo(const BorderoPedido& p, BorderoResposta& r) {
     };
     pressiona(lista.B_Novo, &lista, QStringLiteral("Novo"), [&] { lista.B_NovoClick(); });
     registro.exige(novo.asInt());
-    r.tabelas.push_back(cabecalho(registro.form().Q_Bordero));
+    r.tabelas.push_back(cabecalho(p, registro.form().Q_Bordero));
 }
 
 void exclui(const BorderoPedido& p, BorderoResposta& r) {
@@ -425,9 +434,9 @@ void exclui(const BorderoPedido& p, BorderoResposta& r) {
 }
 
 // The bordero's titles as the titles tab lists them, with the bordero's totals.
-void titulosETotais(TF_Bordero_Detalhe& d, const db::Query& m, BorderoResposta& r) {
-    r.tabelas.push_back(daGrade(*d.grdTitulos, "Títulos"));
-    r.tabelas.push_back(daLinha(m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_LIQUIDO"}));
+void titulosETotais(const BorderoPedido& p, TF_Bordero_Detalhe& d, const db::Query& m, BorderoResposta& r) {
+    r.tabelas.push_back(daGrade(p, *d.grdTitulos, "Títulos"));
+    r.tabelas.push_back(daLinha(p, m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_LIQUIDO"}));
 }
 
 // The "Títulos" tab, opened as a user clicks it; a released bordero's titles are closed.
@@ -475,7 +484,7 @@ void anexa(const BorderoPedido& p, BorderoResposta& r) {
             r.estado = 1;  // refused, nothing attached; the message was shown
             return;
         }
-        titulosETotais(d, m, r);
+        titulosETotais(p, d, m, r);
     });
 }
 
@@ -505,7 +514,7 @@ void desanexa(const BorderoPedido& p, BorderoResposta& r) {
             if (!d.Desanexa())
                 r.estado = 1;
         });
-        titulosETotais(d, m, r);
+        titulosETotais(p, d, m, r);
     });
 }
 
@@ -522,19 +531,19 @@ void totais(const BorderoPedido& p, BorderoResposta& r) {
         db::Query& t = registro.form().Q_Titulo_Receber;
         const auto colunas = {"SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "VALOR", "DATA_BAIXA",
                               "ANTECIPACAO_DIAS_UTEIS", "VALOR_CDI", "VALOR_JUROS"};
-        BorderoTabela juros = daLinha(t, "Juros", colunas);
+        BorderoTabela juros = daLinha(p, t, "Juros", colunas);
         juros.linhas.clear();
         std::vector<std::string> objetos;
         for (t.first(); !t.eof(); t.next()) {
-            BorderoTabela linha = daLinha(t, "", colunas);
+            BorderoTabela linha = daLinha(p, t, "", colunas);
             juros.linhas.push_back(linha.linhas[0]);
             objetos.push_back(linha.json.substr(1, linha.json.size() - 2));
         }
         juros.json = ArrayJSON(objetos);
         r.tabelas.push_back(std::move(juros));
-        r.tabelas.push_back(daLinha(m, "Totais", {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS",
-                                                  "RECOMPRA", "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO",
-                                                  "VALOR_LIQUIDO"}));
+        r.tabelas.push_back(daLinha(p, m, "Totais",
+                                    {"QTD_TITULOS", "VALOR_BRUTO", "VALOR_TARIFA", "VALOR_JUROS", "RECOMPRA",
+                                     "OUTRAS_TAXAS", "TAXA", "CUSTO_REGISTRO", "VALOR_LIQUIDO"}));
     });
 }
 
@@ -575,7 +584,7 @@ void libera(const BorderoPedido& p, BorderoResposta& r) {
             r.estado = 1;  // refused or answered No; the message was shown
             return;
         }
-        r.tabelas.push_back(cabecalho(m));
+        r.tabelas.push_back(cabecalho(p, m));
     });
 }
 
@@ -589,7 +598,7 @@ void desfaz(const BorderoPedido& p, BorderoResposta& r) {
             r.estado = 1;  // answered No
             return;
         }
-        r.tabelas.push_back(cabecalho(m));
+        r.tabelas.push_back(cabecalho(p, m));
     });
 }
 

@@ -27,7 +27,40 @@ const Key kKeys[] = {
     {"VELTA_PASSWORD", "password", &LibrarySettings::password},
     {"VELTA_ROLE", "role", &LibrarySettings::role},
     {"VELTA_ROLE_PASSWORD", "role_password", &LibrarySettings::rolePassword},
+    {"VELTA_WS_RAVEX_NAMESPACE", "ws_ravex_namespace", &LibrarySettings::ravexNamespace},
+    {"VELTA_WS_PAMCARD_NAMESPACE", "ws_pamcard_namespace", &LibrarySettings::pamCardNamespace},
+    {"VELTA_WS_SAFETRACE_NAMESPACE", "ws_safetrace_namespace", &LibrarySettings::safeTraceNamespace},
 };
+
+struct ProviderKey {
+    Provider provider;
+    std::string LibrarySettings::*member;
+    const char* service;  // as the message names it
+};
+
+const ProviderKey kProviders[] = {
+    {Provider::Ravex, &LibrarySettings::ravexNamespace, "de rastreamento de viagens e entregas"},
+    {Provider::PamCard, &LibrarySettings::pamCardNamespace, "transacional de frete"},
+    {Provider::SafeTrace, &LibrarySettings::safeTraceNamespace, "de rastreabilidade"},
+};
+
+// A scheme (letter, then letters, digits, '+', '-', '.') and ':', and no blank or control character:
+// the namespace goes into every message as it is.
+bool absoluteUri(std::string_view uri) {
+    const std::size_t colon = uri.find(':');
+    if (colon == 0 || colon == std::string_view::npos || colon + 1 == uri.size() ||
+        !std::isalpha(static_cast<unsigned char>(uri[0])))
+        return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(uri[i]);
+        if (c >= 0x80 || !(std::isalnum(c) || c == '+' || c == '-' || c == '.'))
+            return false;
+    }
+    for (char c : uri)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -116,6 +149,31 @@ LibrarySettings readSettings() {
         if (const char* v = std::getenv(k.env); v && *v)
             s.*k.member = v;
     return s;
+}
+
+std::string providerNamespace(Provider provider) {
+    const LibrarySettings s = readSettings();
+    for (const ProviderKey& p : kProviders) {
+        if (p.provider != provider)
+            continue;
+        const Key* key = nullptr;
+        for (const Key& k : kKeys)
+            if (k.member == p.member)
+                key = &k;
+        const std::string& uri = s.*p.member;
+        if (uri.empty())
+            throw SettingsError(std::string("O namespace do serviço ") + p.service +
+                                " não está configurado: defina " + key->file +
+                                " no arquivo de configuração da biblioteca (" + settingsFilePath().string() +
+                                ") ou a variável de ambiente " + key->env + ".");
+        if (!absoluteUri(uri))
+            throw SettingsError(
+                std::string("O namespace configurado em ") + key->file + " (ou " + key->env +
+                ") para o serviço " + p.service +
+                " não é um endereço válido: use um URI como http://... ou urn:..., sem espaços.");
+        return uri;
+    }
+    throw SettingsError("Serviço desconhecido");
 }
 
 bool validRoleName(const std::string& role) {

@@ -1,6 +1,7 @@
-// The library's own settings: the connection it opens by itself and the application role. Each
-// comes from the environment, else from the settings file, which must be readable by its owner
-// only. No value is built in, and no value appears in a message or a log.
+// The library's own settings: the connection it opens by itself, the application role and the
+// namespace URIs of three web-service providers. Each comes from the environment, else from the
+// settings file, which must be readable by its owner only. No value is built in, and no value
+// appears in a message or a log.
 #pragma once
 
 #include <filesystem>
@@ -20,9 +21,13 @@ public:
 // VELTA_PASSWORD               password         PASSWORD
 // VELTA_ROLE                   role             role enabled after the library connects by itself
 // VELTA_ROLE_PASSWORD          role_password    its password
+// VELTA_WS_RAVEX_NAMESPACE     ws_ravex_namespace      namespace URI: trip and delivery tracking
+// VELTA_WS_PAMCARD_NAMESPACE   ws_pamcard_namespace    the transactional (key-value) service
+// VELTA_WS_SAFETRACE_NAMESPACE ws_safetrace_namespace  the traceability service
 struct LibrarySettings {
     std::string serverName, userName, password;
     std::string role, rolePassword;
+    std::string ravexNamespace, pamCardNamespace, safeTraceNamespace;
 };
 
 // $XDG_CONFIG_HOME/velta/velta_fin.conf, or ~/.config/velta/velta_fin.conf.
@@ -33,6 +38,11 @@ std::filesystem::path settingsFilePath();
 LibrarySettings readSettings();
 // Only the given file ("key=value" lines, '#' comments).
 LibrarySettings readSettingsFile(const std::filesystem::path& file);
+
+enum class Provider { Ravex, PamCard, SafeTrace };
+// The provider's namespace URI from readSettings(). SettingsError, naming the setting, when it is not
+// set or is not an absolute URI (a scheme, then no blank or control character): nothing stands in.
+std::string providerNamespace(Provider provider);
 
 // Letter, then letters, digits, '_', '$', '#'; at most 30; not NONE or ALL.
 bool validRoleName(const std::string& role);

@@ -34,9 +34,11 @@ using ExRetornoFn = void VELTA_EXPORT_CALL (*)(TF_RetornoCustodiaChequeDetalhe**
 struct BorderoPedido {
     std::string verbo;
     std::vector<std::pair<std::string, std::string>> opcoes;
+    bool moedaComoTexto = false;  // json: money as JSON texts ("870.40")
 };
 // What the operation shows: tables of display texts, each under its title; json holds the same rows
-// as a JSON array of objects, keys the fields' names, values typed (money with two places).
+// as a JSON array of objects, keys the fields' names, values typed (money with two places, check boxes
+// true/false).
 struct BorderoTabela {
     std::string titulo;
     std::vector<std::string> colunas;

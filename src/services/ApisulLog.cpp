@@ -5,7 +5,8 @@ namespace services {
 
 namespace {
 
-// Every operation takes the session token first.
+// Every operation takes the session token first; what follows it, the result records and their
+// namespaces are left to the provider's description (SoapPending.h).
 constexpr ArgumentDef kToken[] = {{"token", Kind::Integer}};
 
 constexpr OperationDef kOperacoes[] = {
@@ -24,7 +25,8 @@ constexpr OperationDef kOperacoes[] = {
 };
 
 constexpr InterfaceDef kInterfaces[] = {
-    {"ISMP", {Base::Service}, {Base::Service, "ISMP/%operationName%"}, Style::Document, "utf-8", kOperacoes, true},
+    {"ISMP", {Base::Service}, {Base::Service, "ISMP/%operationName%"}, Style::Document, "utf-8", kOperacoes, true,
+     {}, {Base::Pending}},
 };
 
 const Registrar registra{"ApisulLog", {}, {}, kInterfaces};

@@ -16,6 +16,41 @@ bool isScalar(Kind kind) {
     return kind != Kind::Record && kind != Kind::Array && kind != Kind::None;
 }
 
+bool asciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The schema's decimal: an optional sign, then digits with an optional fraction, or a fraction
+// alone. No exponent, no NaN or infinity, no digits of other scripts.
+bool isDecimal(QStringView text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < text.size() && asciiDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == u'.')
+        for (++i; i < text.size() && asciiDigit(text[i]); ++i)
+            ++digits;
+    return digits > 0 && i == text.size();
+}
+
+// A decimal's text: a double in plain notation, with the fewest digits that read back as the same double.
+QString decimalText(const QVariant& value, const QString& element) {
+    QString text;
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        // NaN and the infinities come out as letters, which the check below refuses.
+        text = QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    } else {
+        text = value.toString().trimmed();
+    }
+    if (!isDecimal(text))
+        fail(QStringLiteral("Valor inválido para o elemento %1: \"%2\" não é um número decimal")
+                 .arg(element, value.toString()));
+    return text;
+}
+
 }  // namespace
 
 QVariant fromXmlText(Kind kind, const QString& raw, const QString& element) {
@@ -38,8 +73,7 @@ QVariant fromXmlText(Kind kind, const QString& raw, const QString& element) {
             v = text == u"true" || text == u"1";
             break;
         case Kind::Decimal:
-            QLocale::c().toDouble(text, &ok);
-            v = text;
+            v = decimalText(text, element);
             break;
         case Kind::DateTime: {
             const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -56,16 +90,20 @@ QVariant fromXmlText(Kind kind, const QString& raw, const QString& element) {
 
 // A value in the form it is written, so that what is read back compares equal.
 QVariant convert(Kind kind, const QVariant& value, const QString& element) {
+    if (kind == Kind::Decimal)
+        return decimalText(value, element);
     if (kind == Kind::Variant || (kind == Kind::Boolean && value.typeId() == QMetaType::Bool) ||
         (kind == Kind::DateTime && value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid()))
         return value;
     return fromXmlText(kind, value.toString(), element);
 }
 
-QString toXmlText(Kind kind, const QVariant& value) {
+QString toXmlText(Kind kind, const QVariant& value, const QString& element) {
     switch (kind) {
         case Kind::Boolean: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         case Kind::DateTime: return value.toDateTime().toString(Qt::ISODateWithMs);
+        case Kind::Decimal:
+            return decimalText(value, element);
         default: return value.toString();
     }
 }

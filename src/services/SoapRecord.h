@@ -66,9 +66,11 @@ private:
     std::vector<Slot> slots_;
 };
 
-// A scalar's value from its XML text and back; bad text raises std::invalid_argument.
+// A scalar's value from its XML text and back; bad text raises std::invalid_argument. A decimal is
+// kept and written as the schema's decimal text only (never NaN, an infinity or an exponent): a
+// double is taken in plain notation, anything else raises, reading and writing alike.
 QVariant fromXmlText(Kind kind, const QString& text, const QString& element);
-QString toXmlText(Kind kind, const QVariant& value);
+QString toXmlText(Kind kind, const QVariant& value, const QString& element = QStringLiteral("?"));
 QVariant convert(Kind kind, const QVariant& value, const QString& element);
 
 }  // namespace services

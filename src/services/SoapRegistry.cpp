@@ -1,5 +1,7 @@
 #include "services/SoapRegistry.h"
 
+#include "host/LibrarySettings.h"
+
 namespace services {
 
 namespace {
@@ -23,27 +25,56 @@ QString text(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
 }
 
-QString uri(NsDef ns) {
-    if (ns.base == Base::Literal)
-        return text(ns.path);
-    return text(baseUri(ns.base)) + text(ns.path);
+Namespace nsOf(NsDef ns) {
+    return {ns.base, text(ns.path)};
+}
+
+QString provider(host::Provider which) {
+    return QString::fromStdString(host::providerNamespace(which));
 }
 
 }  // namespace
 
-// The addresses stand where the providers' toolkits put theirs: the placeholder namespace of a
-// service that declares none, and the data-contract serializer's base. The three provider URIs are
-// settings of whatever feature binds an interface; these stand in until one does.
-const char* baseUri(Base base) {
+QString Namespace::uri(const QString& owner) const {
     switch (base) {
-        case Base::Service: return "http://tempuri.org/";
-        case Base::DataContract: return "http://schemas.datacontract.org/2004/07/";
-        case Base::Ravex: return "http://tempuri.org/ravex";
-        case Base::PamCard: return "http://tempuri.org/pamcard";
-        case Base::SafeTrace: return "http://tempuri.org/safetrace";
-        case Base::Literal: break;
+        case Base::Literal:
+            return path;
+        // Fixed by the toolkits, not by the providers: the placeholder namespace of a service that
+        // declares none, and the data-contract serializer's standard base.
+        case Base::Service:
+            return QStringLiteral("http://tempuri.org/") + path;
+        case Base::DataContract:
+            return QStringLiteral("http://schemas.datacontract.org/") + path;
+        case Base::Ravex:
+            return provider(host::Provider::Ravex) + path;
+        case Base::PamCard:
+            return provider(host::Provider::PamCard) + path;
+        case Base::SafeTrace:
+            return provider(host::Provider::SafeTrace) + path;
+        case Base::Pending:
+            break;
     }
-    return "";
+    throw ContractError(
+        QStringLiteral("O namespace de %1 não está definido: ele vem da descrição publicada pelo "
+                       "fornecedor do serviço, que ainda não foi incorporada.")
+            .arg(owner)
+            .toStdString());
+}
+
+std::optional<QString> Namespace::known() const {
+    try {
+        return uri(QString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString RecordType::ns() const {
+    return nsDef.uri(name + QStringLiteral(" (") + unit + u')');
+}
+
+QString ArrayType::ns() const {
+    return nsDef.uri(name + QStringLiteral(" (") + unit + u')');
 }
 
 Registrar::Registrar(const char* unit, std::initializer_list<std::span<const RecordDef>> records,
@@ -75,7 +106,7 @@ QStringList Interface::operationNames() const {
 }
 
 QString Interface::soapAction(const QString& operation) const {
-    QString action = soapActionPattern;
+    QString action = soapActionDef.uri(name);
     return action.replace(QStringLiteral("%operationName%"), operation);
 }
 
@@ -119,24 +150,26 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
 
     // Every type first, so that the properties may refer to any of them.
     std::vector<std::pair<RecordType*, const RecordDef*>> declared;
+    std::vector<std::pair<RecordType*, RecordType*>> classes;  // a type, and its global element's class
     for (std::span<const RecordDef> table : records)
         for (const RecordDef& def : table) {
             RecordType type{.unit = unit,
                             .name = text(def.name),
                             .xmlName = text(def.xmlName),
-                            .ns = uri(def.ns),
+                            .nsDef = nsOf(def.ns),
                             .qualified = (def.flags & Qualified) != 0};
             if (RecordType* added = addRecord(type)) {
                 declared.emplace_back(added, &def);
+                RecordType* element = nullptr;
                 if (def.flags & Pair) {
-                    RecordType element{.unit = unit,
-                                       .name = type.xmlName,
-                                       .xmlName = type.xmlName,
-                                       .ns = type.ns,
-                                       .qualified = type.qualified,
-                                       .base = added};
-                    addRecord(element);
+                    element = addRecord(RecordType{.unit = unit,
+                                                   .name = type.xmlName,
+                                                   .xmlName = type.xmlName,
+                                                   .nsDef = type.nsDef,
+                                                   .qualified = type.qualified,
+                                                   .base = added});
                 }
+                classes.emplace_back(added, element);
             }
         }
     for (std::span<const ArrayDef> table : arrays)
@@ -149,9 +182,10 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
             ArrayType array{.unit = unit,
                             .name = text(def.name),
                             .xmlName = text(def.xmlName),
-                            .ns = uri(def.ns),
+                            .nsDef = nsOf(def.ns),
                             .itemKind = def.itemKind,
-                            .itemTypeName = text(def.itemType)};
+                            .itemTypeName = text(def.itemType),
+                            .qualified = (def.flags & Qualified) != 0};
             const ArrayType* nested = nullptr;
             resolve(unit, def.itemKind, array.itemTypeName, k, array.itemRecord, nested);
             array.itemName = def.itemName ? text(def.itemName)
@@ -176,11 +210,12 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
             type->ownProperties.push_back(std::move(prop));
         }
 
+    const std::size_t firstInterface = interfaces_.size();
     for (const InterfaceDef& def : interfaces) {
         Interface itf{.unit = unit,
                       .name = text(def.name),
-                      .ns = uri(def.ns),
-                      .soapActionPattern = uri(def.soapAction),
+                      .nsDef = nsOf(def.ns),
+                      .soapActionDef = nsOf(def.soapAction),
                       .style = def.style,
                       .encoding = text(def.encoding)};
         if (interfaceByName_.contains(itf.name)) {
@@ -196,21 +231,26 @@ void Registry::addUnit(const char* unitName, std::initializer_list<std::span<con
                 Argument arg{.name = text(a.name), .kind = a.kind, .typeName = text(a.type)};
                 resolve(unit, a.kind, arg.typeName, where + u'.' + arg.name, arg.record, arg.array);
                 if (def.dataContract)
-                    arg.ns = arg.record ? arg.record->ns : arg.array ? arg.array->ns : QString();
+                    arg.nsDef = arg.record ? arg.record->nsDef : arg.array ? arg.array->nsDef : Namespace{};
                 arg.itemName = a.itemName ? text(a.itemName) : arg.array ? arg.array->itemName : QString();
                 op.arguments.push_back(std::move(arg));
             }
-            op.returns = o.returns;
+            // A data contract's result is always its envelope record, typed or not yet.
+            op.returns = def.dataContract && o.returns == Kind::None ? Kind::Record : o.returns;
             op.returnType = text(o.returnType);
-            resolve(unit, o.returns, op.returnType, where, op.returnRecord, op.returnArray);
+            if (!op.returnType.isEmpty())
+                resolve(unit, op.returns, op.returnType, where, op.returnRecord, op.returnArray);
             op.returnName = o.returnName ? text(o.returnName)
                             : def.dataContract ? op.name + QStringLiteral("Result")
                                                : QString();
+            if (def.dataContract)
+                op.resultNsDef = nsOf(def.resultNs);
             itf.operations.push_back(std::move(op));
         }
         interfaces_.push_back(std::move(itf));
         interfaceByName_.insert(interfaces_.back().name, &interfaces_.back());
     }
+    applyPending(unit, classes, firstInterface);
 }
 
 std::vector<const Interface*> Registry::interfaces() const {
@@ -242,7 +282,7 @@ std::vector<const RecordType*> Registry::records(const QString& unit) const {
 
 const RecordType* Registry::recordByXml(const QString& ns, const QString& xmlName) const {
     for (const RecordType& type : records_)
-        if (type.ns == ns && type.xmlName == xmlName)
+        if (type.xmlName == xmlName && type.nsDef.known() == ns)
             return &type;
     return nullptr;
 }

@@ -8,17 +8,19 @@
 
 namespace services {
 
-// What an element holds. Record and Array name their type; None is an operation without a result.
+// What an element holds. Record and Array name their type; None is an operation without a result
+// (or, for one whose result waits for its description, no result known yet).
 enum class Kind : std::uint8_t { String, Integer, Int64, Boolean, Decimal, DateTime, Byte, Variant, Record, Array, None };
 
-// Where a namespace or a SOAP action begins: a literal, or one of the addresses the services'
-// toolkits assign (settings, see baseUri) followed by the path.
-enum class Base : std::uint8_t { Literal, Service, DataContract, Ravex, PamCard, SafeTrace };
+// Where a namespace or a SOAP action begins, followed by the path: a literal; the placeholder
+// namespace of the services' toolkit or the data-contract serializer's base; a provider's namespace
+// URI, a setting with no default (read when a message needs it); or Pending, one the contracts do not
+// give yet (it comes with the provider's published description).
+enum class Base : std::uint8_t { Literal, Service, DataContract, Ravex, PamCard, SafeTrace, Pending };
 struct NsDef {
     Base base = Base::Literal;
     const char* path = nullptr;  // null with Literal: none
 };
-const char* baseUri(Base base);
 
 enum class Style : std::uint8_t { Document, Rpc };
 
@@ -52,6 +54,7 @@ struct ArrayDef {
     Kind itemKind;
     const char* itemType = nullptr;  // a record's class name
     const char* itemName = nullptr;  // default: the item type's XML name
+    unsigned flags = Qualified;      // Unqualified: the items' elements are in no namespace
 };
 
 struct ArgumentDef {
@@ -61,6 +64,8 @@ struct ArgumentDef {
     const char* itemName = nullptr;
 };
 
+// A data-contract operation declared without a result returns its service's envelope record, whose
+// type the contracts leave to the description (SoapPending.h).
 struct OperationDef {
     const char* name;
     std::span<const ArgumentDef> arguments = {};
@@ -78,6 +83,7 @@ struct InterfaceDef {
     std::span<const OperationDef> operations;
     bool dataContract = false;  // return element names and argument namespaces registered per operation
     std::span<const OperationDef> inherited = {};  // a base interface's operations, which come first
+    NsDef resultNs = {};  // data contracts: the namespace of every operation's result
 };
 
 // A unit's initialisation: each unit holds one as a static object, so its tables are registered

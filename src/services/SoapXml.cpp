@@ -18,7 +18,7 @@ void writeValue(QXmlStreamWriter& w, Kind kind, const QVariant& value, const QSt
     if (!value.isValid())
         writeNil(w, ns, name);
     else
-        w.writeTextElement(ns, name, toXmlText(kind, value));
+        w.writeTextElement(ns, name, toXmlText(kind, value, name));
 }
 
 void writeItems(QXmlStreamWriter& w, const ArrayType& type, const ArrayItems& items, const QString& ns,
@@ -67,8 +67,9 @@ void readItem(QXmlStreamReader& r, const ArrayType& type, ArrayItems& items) {
 // Items under the property's item name, which may differ from the array's.
 ArrayItems readItems(QXmlStreamReader& r, const ArrayType& type, const QString& itemName) {
     ArrayItems items;
+    const QString ns = type.itemNs();
     while (r.readNextStartElement()) {
-        if (r.name() == itemName && r.namespaceUri() == type.ns)
+        if (r.name() == itemName && r.namespaceUri() == ns)
             readItem(r, type, items);
         else
             r.skipCurrentElement();
@@ -96,7 +97,7 @@ void writeRecord(QXmlStreamWriter& w, const Record& record, const QString& ns, c
                 writeItems(w, *p.array, record.items(p.name), childNs, p.itemName);
             } else {
                 w.writeStartElement(childNs, p.name);
-                writeItems(w, *p.array, record.items(p.name), p.array->ns, p.itemName);
+                writeItems(w, *p.array, record.items(p.name), p.array->itemNs(), p.itemName);
                 w.writeEndElement();
             }
         } else {
@@ -107,13 +108,13 @@ void writeRecord(QXmlStreamWriter& w, const Record& record, const QString& ns, c
 }
 
 void writeRecord(QXmlStreamWriter& w, const Record& record) {
-    writeRecord(w, record, record.type().ns, record.type().xmlName);
+    writeRecord(w, record, record.type().ns(), record.type().xmlName);
 }
 
 void writeArray(QXmlStreamWriter& w, const ArrayType& type, const ArrayItems& items, const QString& ns,
                 const QString& name) {
     w.writeStartElement(ns, name);
-    writeItems(w, type, items, type.ns, type.itemName);
+    writeItems(w, type, items, type.itemNs(), type.itemName);
     w.writeEndElement();
 }
 

@@ -1,7 +1,8 @@
 // A record as its XML element and back, for whatever transport binds an interface. Child elements
 // follow the schema order; an optional element is written only once assigned; a required one never
 // assigned is written nil. Reading skips elements the type does not know, so that a provider's
-// newer fields do not break an older client.
+// newer fields do not break an older client. Writing or reading a type whose namespace cannot be had
+// (a provider's URI not set, one the contracts do not give) raises as Namespace::uri does.
 #pragma once
 
 #include <QByteArray>
@@ -17,7 +18,8 @@ namespace services {
 void writeRecord(QXmlStreamWriter& writer, const Record& record, const QString& ns, const QString& name);
 // The record as its type's global element.
 void writeRecord(QXmlStreamWriter& writer, const Record& record);
-// An array as the element name in ns, its items in the array's namespace under its item name.
+// An array as the element name in ns, its items under its item name (in the array's namespace
+// unless it is unqualified).
 void writeArray(QXmlStreamWriter& writer, const ArrayType& type, const ArrayItems& items, const QString& ns,
                 const QString& name);
 

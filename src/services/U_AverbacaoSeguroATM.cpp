@@ -1,5 +1,6 @@
 // The cargo-insurance declaration service: CT-e and NF-e declarations, the declaration by fields,
-// the error list and the mail return address. Every operation answers with a text.
+// the error list and the mail return address. Every operation answers with a text. The declaration's
+// and the mail's fields after those named here are left to the description (SoapPending.h).
 #include "services/SoapTypes.h"
 
 namespace services {

@@ -53,7 +53,8 @@ constexpr OperationDef kOperacoes[] = {
 };
 
 constexpr InterfaceDef kInterfaces[] = {
-    {"ICTe", {Base::Service}, {Base::Service, "ICTe/%operationName%"}, Style::Document, "utf-8", kOperacoes, true},
+    {"ICTe", {Base::Service}, {Base::Service, "ICTe/%operationName%"}, Style::Document, "utf-8", kOperacoes,
+     true, {}, kRetornoNs},
 };
 
 const Registrar registra{"WSCTe", {kEnvelopes, kFamilias}, {kArrays}, kInterfaces};

@@ -116,7 +116,8 @@ constexpr OperationDef kOperacoes[] = {
 };
 
 constexpr InterfaceDef kInterfaces[] = {
-    {"ICargas", {Base::Service}, {Base::Service, "ICargas/%operationName%"}, Style::Document, "utf-8", kOperacoes, true},
+    {"ICargas", {Base::Service}, {Base::Service, "ICargas/%operationName%"}, Style::Document, "utf-8", kOperacoes,
+     true, {}, kRetornoNs},
 };
 
 const Registrar registra{"WSCargas", {kEnvelopes, kFamilias}, {kArrays}, kInterfaces};

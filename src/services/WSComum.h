@@ -6,9 +6,11 @@
 
 namespace services::transporte {
 
-inline constexpr NsDef kRetornoNs{Base::DataContract, "SGT.WebService"};
-inline constexpr NsDef kDominioNs{Base::DataContract, "Dominio.ObjetosDeValor"};
-inline constexpr NsDef kCargaNs{Base::DataContract, "Dominio.ObjetosDeValor.WebService.Carga"};
+// The data-contract base, "2004/07/" and the model namespace; the results in SGT.WebService.
+inline constexpr NsDef kRetornoNs{Base::DataContract, "2004/07/SGT.WebService"};
+inline constexpr NsDef kDominioNs{Base::DataContract, "2004/07/Dominio.ObjetosDeValor"};
+inline constexpr NsDef kCargaNs{Base::DataContract, "2004/07/Dominio.ObjetosDeValor.WebService.Carga"};
+inline constexpr NsDef kPendente{Base::Pending};
 inline constexpr NsDef kArraysNs{Base::Literal, "http://schemas.microsoft.com/2003/10/Serialization/Arrays"};
 
 // Every result: all five elements optional, Objeto the typed payload.
@@ -63,7 +65,8 @@ inline constexpr RecordDef kEnvelopes[] = {
 };
 
 // The entity families the operations exchange; their elements follow the providers' published
-// service descriptions and are declared as those are taken up.
+// service descriptions and are declared as those are taken up (SoapPending.h). The numbered variants
+// are other XML types of the same name, each in a data-contract namespace of its own.
 inline constexpr RecordDef kFamilias[] = {
     {"Pessoa2", "Pessoa", kDominioNs, {}, Qualified | Pair},
     {"Empresa3", "Empresa", kDominioNs, {}},
@@ -83,7 +86,16 @@ inline constexpr RecordDef kFamilias[] = {
     {"ValePedagio2", "ValePedagio", kDominioNs, {}, Qualified | Pair},
     {"CargaIntegracao2", "CargaIntegracao", kCargaNs, {}, Qualified | Pair},
     {"Pedido2", "Pedido", kDominioNs, {}, Qualified | Pair},
+    {"Pedido3", "Pedido", kPendente, {}},
+    {"Pedido4", "Pedido", kPendente, {}},
+    {"Pedido5", "Pedido", kPendente, {}},
+    {"Pedido6", "Pedido", kPendente, {}},
+    {"Pedido7", "Pedido", kPendente, {}},
+    {"Pedido8", "Pedido", kPendente, {}},
     {"Carregamento3", "Carregamento", kCargaNs, {}},
+    {"Carregamento4", "Carregamento", kPendente, {}},
+    {"Protocolos2", "Protocolos", kPendente, {}, Qualified | Pair},
+    {"Protocolos3", "Protocolos", kPendente, {}},
     {"Booking2", "Booking", kCargaNs, {}, Qualified | Pair},
 };
 

@@ -1,5 +1,7 @@
 // The trip and delivery tracking service in its three bindings: SOAP, and the HTTP GET and POST
-// bindings of the operations whose arguments are all strings. Login and Senha come first everywhere.
+// bindings of the operations whose arguments are all strings. Login and Senha come first everywhere;
+// the other arguments and which operations return Retorno2 are left to the description (SoapPending.h).
+// The namespace is the provider's URI, a setting.
 #include "services/SoapTypes.h"
 
 namespace services {
@@ -13,7 +15,8 @@ constexpr PropertyDef kRetorno[] = {
     {"Mensagem", Kind::String, nullptr, Optional},
     {"Identificador", Kind::String, nullptr, Optional},
 };
-constexpr RecordDef kRecords[] = {{"Retorno2", "Retorno", kNs, kRetorno}};
+// Most operations' result, and its global element's class Retorno.
+constexpr RecordDef kRecords[] = {{"Retorno2", "Retorno", kNs, kRetorno, Qualified | Pair}};
 
 constexpr ArgumentDef kCredenciais[] = {{"Login"}, {"Senha"}};
 

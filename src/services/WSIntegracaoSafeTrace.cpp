@@ -1,4 +1,5 @@
-// The traceability service: receives an XML document for a company.
+// The traceability service: receives an XML document for a company. The namespace is the provider's
+// URI, a setting.
 #include "services/SoapTypes.h"
 
 namespace services {

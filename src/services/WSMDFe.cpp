@@ -22,7 +22,8 @@ constexpr OperationDef kOperacoes[] = {
 };
 
 constexpr InterfaceDef kInterfaces[] = {
-    {"IMDFe", {Base::Service}, {Base::Service, "IMDFe/%operationName%"}, Style::Document, "utf-8", kOperacoes, true},
+    {"IMDFe", {Base::Service}, {Base::Service, "IMDFe/%operationName%"}, Style::Document, "utf-8", kOperacoes,
+     true, {}, kRetornoNs},
 };
 
 const Registrar registra{"WSMDFe", {kEnvelopes, kFamilias}, {kArrays}, kInterfaces};

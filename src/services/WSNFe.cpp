@@ -45,7 +45,8 @@ constexpr OperationDef kOperacoes[] = {
 };
 
 constexpr InterfaceDef kInterfaces[] = {
-    {"INFe", {Base::Service}, {Base::Service, "INFe/%operationName%"}, Style::Document, "utf-8", kOperacoes, true},
+    {"INFe", {Base::Service}, {Base::Service, "INFe/%operationName%"}, Style::Document, "utf-8", kOperacoes,
+     true, {}, kRetornoNs},
 };
 
 const Registrar registra{"WSNFe", {kEnvelopes, kFamilias}, {kArrays}, kInterfaces};

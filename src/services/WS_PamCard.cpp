@@ -1,4 +1,5 @@
-// The transactional service: one operation taking a context and key-value fields.
+// The transactional service: one operation taking a context and key-value fields. The namespace is
+// the provider's URI, a setting.
 #include "services/SoapTypes.h"
 
 namespace services {
@@ -18,9 +19,9 @@ constexpr RecordDef kRecords[] = {
     {"requestTO", "requestTO", kNs, kRequestTO, Unqualified},
 };
 constexpr ArrayDef kArrays[] = {
-    {"ArrayOffieldTO", "ArrayOffieldTO", kNs, Kind::Record, "fieldTO", "fields"},
-    // The response is the fields alone.
-    {"responseTO", "responseTO", {}, Kind::Record, "fieldTO", "fields"},
+    {"ArrayOffieldTO", "ArrayOffieldTO", kNs, Kind::Record, "fieldTO", "fields", Unqualified},
+    // The response is the fields alone, unqualified as the request's.
+    {"responseTO", "responseTO", kNs, Kind::Record, "fieldTO", "fields", Unqualified},
 };
 
 constexpr ArgumentDef kExecute[] = {{"arg0", Kind::Record, "requestTO"}};

@@ -211,4 +211,9 @@ std::string DatasetModel::columnField(int column) const {
                                                               : std::string();
 }
 
+bool DatasetModel::columnIsCheck(int column) const {
+    const std::vector<Column>& c = shown();
+    return column >= 0 && column < static_cast<int>(c.size()) && c[static_cast<std::size_t>(column)].check;
+}
+
 }  // namespace ui

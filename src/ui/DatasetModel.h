@@ -66,6 +66,8 @@ public:
 
     // The field a column shows; empty outside the columns.
     std::string columnField(int column) const;
+    // Whether a column shows its field as a check box.
+    bool columnIsCheck(int column) const;
 
     // The dataset's current row, 0-based; -1 when it has none.
     int currentRow() const;

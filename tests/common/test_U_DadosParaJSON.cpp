@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,9 +14,11 @@
 
 #include "common/U_DadosParaJSON.h"
 #include "db/Database.h"
+#include "db/DisplayFormat.h"
 #include "db/Query.h"
 #include "server/engine/SqliteConnection.h"
 #include "server/erp/Schema.h"
+#include "ui/DatasetModel.h"
 
 namespace {
 
@@ -69,6 +73,9 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
     const Caso casos[] = {
         {"VARCHAR2(30)", Value("  Açaí \"bom\"\\ "), K::Texto, R"("  Açaí \"bom\"\\ ")"},
         {"VARCHAR2(30)", Value(), K::Texto, "null"},
+        // Controls escaped, NUL included; U+2028 and the emoji as their UTF-8.
+        {"VARCHAR2(40)", Value(std::string("\t\r\n\0\x1f\"\\/ \u2028\U0001F600", 16)), K::Texto,
+         "\"\\t\\r\\n\\u0000\\u001f\\\"\\\\/ \u2028\U0001F600\""},
         {"NUMBER", Value(0.1 + 0.2), K::Numero, "0.30000000000000004"},
         {"NUMBER(16)", Value(std::int64_t{9007199254740993}), K::Numero, "9007199254740993"},
         {"NUMBER(19)", Value(std::int64_t{9007199254740993}), K::Inteiro, "9007199254740993"},
@@ -80,6 +87,11 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
         {"NUMBER(15,2)", Value(2.675), K::Moeda, "2.68"},
         {"NUMBER(15,2)", Value(-1.005), K::Moeda, "-1.01"},
         {"NUMBER(15,2)", Value(99999999999.99), K::Moeda, "99999999999.99"},
+        // The column's largest amount, and sums past it (a batch's checks): money all the same.
+        {"NUMBER(15,2)", Value(9999999999999.99), K::Moeda, "9999999999999.99"},
+        {"NUMBER", Value(1e13), K::Moeda, "10000000000000.00"},
+        {"NUMBER", Value(-12000000000000.0), K::Moeda, "-12000000000000.00"},
+        {"NUMBER", Value(1e20), K::Moeda, "100000000000000000000.00"},
         {"NUMBER(15,2)", Value(1234.5), K::Moeda, "1234.50"},
         {"NUMBER(15,2)", Value(-0.004), K::Moeda, "0.00"},
         {"NUMBER(15,2)", Value(0.005), K::Moeda, "0.01"},
@@ -108,8 +120,10 @@ TEST_F(DadosParaJSON, EachKindFromWhatColumnsHold) {
         // Clocks went from 00:00 to 01:00 that day: the stored midnight keeps its digits.
         {"DATE", Value(DateTime::fromDate(2018, 11, 4)), K::DataHora, R"("2018-11-04T00:00:00-03:00")"},
         // Before standard time (1914) the clock was the city's own, -03:06:28: the instant in UTC.
-        {"DATE", Value(DateTime::fromDateTime(1900, 1, 1, 12, 0, 0)), K::DataHora, R"("1900-01-01T15:06:28Z")"},
-        {"DATE", Value(DateTime::fromDateTime(1914, 1, 1, 12, 0, 0)), K::DataHora, R"("1914-01-01T12:00:00-03:00")"},
+        {"DATE", Value(DateTime::fromDateTime(1900, 1, 1, 12, 0, 0)), K::DataHora,
+         R"("1900-01-01T15:06:28Z")"},
+        {"DATE", Value(DateTime::fromDateTime(1914, 1, 1, 12, 0, 0)), K::DataHora,
+         R"("1914-01-01T12:00:00-03:00")"},
         {"DATE", Value(), K::DataHora, "null"},
     };
     for (const Caso& c : casos) {
@@ -136,7 +150,7 @@ TEST_F(DadosParaJSON, ValuesThatDoNotFitTheirKindNameFieldAndKey) {
         {"NUMBER(1)", Value(2), K::Logico},              // neither 0 nor 1
         {"NUMBER", Value(12.5), K::Inteiro},             // a fraction
         {"VARCHAR2(10)", Value("abc"), K::Numero},       // not a number
-        {"NUMBER", Value(1e13), K::Moeda},               // cents past what 15 digits hold
+        {"VARCHAR2(10)", Value("abc"), K::Moeda},        // not an amount
         {"VARCHAR2(10)", Value("31/02/2026"), K::Data},  // no such day
     };
     for (const Recusa& c : casos) {
@@ -150,6 +164,69 @@ TEST_F(DadosParaJSON, ValuesThatDoNotFitTheirKindNameFieldAndKey) {
                 << e.what();
         }
     }
+}
+
+// Money prints the digits the screens show for it ("##,###,##0.00" without its grouping), whatever its
+// size: the same rounding on the amount's 15 significant digits, so a table and its JSON agree.
+TEST(MoedaJSON, TheDigitsTheScreensShow) {
+    const double valores[] = {0.1 + 0.2,
+                              1.005,
+                              -2.675,
+                              1234.565,
+                              0.004,
+                              -0.005,
+                              17806.25,
+                              870.4,
+                              9999999999999.99,
+                              1e13,
+                              12345678901234.56,
+                              -98765432109876.5,
+                              1e18,
+                              123456789.125};
+    for (double v : valores) {
+        std::string tela = db::formatFloat("##,###,##0.00", v);
+        std::string esperado;
+        for (char c : tela)
+            if (c != '.')
+                esperado += c == ',' ? '.' : c;
+        EXPECT_EQ(TextoMoedaJSON(v), esperado) << tela;
+    }
+    // Past 10^13 (only a sum gets there) the 15 digits end before the cents, on screen and here.
+    EXPECT_EQ(TextoMoedaJSON(12345678901234.56), "12345678901234.60");
+}
+
+// An infinity the database holds is no number: every kind refuses it, naming the field, and so does
+// the check the tables use; JSON null or a table's 0,00 would pass it off as no amount or another.
+TEST_F(DadosParaJSON, AnInfinityIsRefusedByEveryKind) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string mensagem =
+        "O campo V tem um valor infinito, que não é um número válido; corrija o valor gravado no banco de "
+        "dados.";
+    for (double v : {inf, -inf}) {
+        auto q = umValor("NUMBER", Value(v));
+        ASSERT_EQ(q->field("V").type(), db::FieldType::Number);
+        ASSERT_TRUE(std::isinf(q->field("V").asFloat()));
+        for (K kind : {K::Texto, K::Numero, K::Inteiro, K::Moeda, K::Logico, K::Data, K::DataHora}) {
+            const TDeDadosParaJSON m({{"V", "v", kind}}, kFuso);
+            for (const auto& ler : std::initializer_list<std::function<void()>>{
+                     [&] { m.Texto(*q); }, [&] { m.Objeto(*q); }, [&] { m.TextoLista(*q); }}) {
+                try {
+                    ler();
+                    ADD_FAILURE() << v << " aceito como " << static_cast<int>(kind);
+                } catch (const EDadosJSON& e) {
+                    EXPECT_EQ(e.what(), mensagem);
+                }
+            }
+        }
+        try {
+            ExigeFinito("V", q->field("V").value());
+            ADD_FAILURE() << v << " aceito";
+        } catch (const EDadosJSON& e) {
+            EXPECT_EQ(e.what(), mensagem);
+        }
+    }
+    EXPECT_NO_THROW(ExigeFinito("V", Value(std::numeric_limits<double>::max())));
+    EXPECT_NO_THROW(ExigeFinito("V", Value()));
 }
 
 // A row of every kind, read to JSON text, parsed back by Qt and written into a new row.
@@ -321,11 +398,61 @@ TEST_F(DadosParaJSON, KindsOfADatasetFromItsTypesAndFormats) {
     EXPECT_EQ(TDeDadosParaJSON::DoDataset(q, {"T", "N"}, kFuso).Texto(q), R"({"T":"a","N":1})");
 }
 
+// The titles' grid shows its selection, a number 0/1, as a check box: that column is a flag. The same
+// number in a column shown as text stays a number; the columns are the ones given, in their order.
+TEST_F(DadosParaJSON, ACheckBoxColumnOfAGridIsAFlag) {
+    conn->execNative("CREATE TABLE G (ID NUMBER(10), VALOR NUMBER(15,2))");
+    conn->execNative("INSERT INTO G VALUES (1, 10.5), (2, 3), (3, NULL)");
+    db::Query q;
+    q.declareField("VALOR").setDisplayFormat("##,###,##0.00");
+    q.setSqlText(
+        "SELECT DECODE(ID, 2, 1, 3, NULL, 0) SELECAO, DECODE(ID, 2, 1, 3, NULL, 0) MARCA, G.* FROM G "
+        "ORDER BY ID");
+    q.open();
+    ui::DatasetModel modelo;
+    ui::DatasetModel::Column selecao{"SELECAO"};
+    selecao.check = true;
+    modelo.setColumns({selecao, {"MARCA"}, {"ID"}, {"VALOR"}});
+    modelo.setDataset(&q);
+    modelo.fetchAll();
+    EXPECT_EQ(TDeDadosParaJSON::DaGrade(modelo, {0, 1, 3}, kFuso).TextoLista(q),
+              "[{\"SELECAO\":false,\"MARCA\":0,\"VALOR\":10.50},\n"
+              "{\"SELECAO\":true,\"MARCA\":1,\"VALOR\":3.00},\n"
+              "{\"SELECAO\":null,\"MARCA\":null,\"VALOR\":null}]");
+    EXPECT_EQ(TDeDadosParaJSON::DaGrade(modelo, {2, 0}, kFuso).TextoLinha(q, 1),
+              R"({"ID":2,"SELECAO":true})");
+}
+
+// Money as JSON text, for tools that read numbers as doubles: written with its two places, read back
+// only in that form (a number, or another shape of the amount, is refused).
+TEST_F(LinhaEmJSON, MoneyAsTextBothWays) {
+    TDeDadosParaJSON texto = mapa;
+    texto.MoedaComoTexto = true;
+    q.first();
+    EXPECT_NE(texto.Texto(q).find(R"("valor":"-1234.50","ativo":true)"), std::string::npos) << texto.Texto(q);
+    EXPECT_EQ(texto.Objeto(q).value("valor"), QJsonValue(QStringLiteral("-1234.50")));
+    EXPECT_EQ(texto.Objeto(q).value("peso"), QJsonValue(0.1 + 0.2));  // a plain number stays one
+    EXPECT_NE(texto.TextoLinha(q, 1).find(R"("valor":null)"), std::string::npos);
+    q.edit();
+    texto.ParaLinha(QJsonDocument::fromJson(R"({"valor":"12.50"})").object(), q);
+    EXPECT_EQ(q.field("VALOR").value(), Value(12.5));
+    texto.ParaLinha(QJsonDocument::fromJson(R"({"valor":"-0.05"})").object(), q);
+    EXPECT_EQ(q.field("VALOR").value(), Value(-0.05));
+    for (const char* recusado : {R"({"valor":12.5})", R"({"valor":"12.5"})", R"({"valor":"12,50"})",
+                                 R"({"valor":"1.234.50"})", R"({"valor":"-.50"})", R"({"valor":" 1.50"})",
+                                 R"({"valor":"10000000000000.00"})", R"({"valor":"1e2.00"})"}) {
+        EXPECT_THROW(texto.ParaLinha(QJsonDocument::fromJson(recusado).object(), q), EDadosJSON) << recusado;
+        EXPECT_EQ(q.field("VALOR").value(), Value(-0.05)) << recusado;
+    }
+    q.cancel();
+}
+
 TEST(TextosJSON, ComposedOfJsonTexts) {
     EXPECT_EQ(ArrayJSON({}), "[]");
     EXPECT_EQ(ArrayJSON({"1", "{}"}), "[1,\n{}]");
     EXPECT_EQ(ObjetoJSON({{"Títulos", "[]"}, {"a\"b", "1.50"}}), "{\"Títulos\":[],\"a\\\"b\":1.50}");
-    EXPECT_EQ(TextoMoedaJSON(std::numeric_limits<std::int64_t>::min()), "-92233720368547758.08");
+    EXPECT_EQ(TextoMoedaJSON(-0.05), "-0.05");
+    EXPECT_EQ(TextoMoedaJSON(-1e20), "-100000000000000000000.00");
 }
 
 }  // namespace

@@ -136,3 +136,34 @@ TEST(SoapRecord, NestedRecordsAndArrays) {
     pedido.clear("fields");
     EXPECT_TRUE(std::as_const(pedido).items("fields").records.empty());
 }
+
+TEST(SoapRecord, DecimalsAreTheSchemasDecimalsOnly) {
+    // An optional sign, digits with an optional fraction (or a fraction alone): kept as given, blanks
+    // around dropped. Doubles in plain notation with their shortest digits. Nothing else is taken, when
+    // set, read or written.
+    const std::pair<QVariant, const char*> taken[] = {
+        {"1234.50", "1234.50"}, {"-0.5", "-0.5"},  {"+7", "+7"},      {".5", ".5"},
+        {"1.", "1."},           {" 12.3\n", "12.3"}, {"007", "007"},  {"-0", "-0"},
+        {1234.5, "1234.5"},     {0.1, "0.1"},      {-2.0, "-2"},      {1e21, "1000000000000000000000"},
+        {1e-7, "0.0000001"},    {42, "42"},        {Q_INT64_C(9007199254740993), "9007199254740993"},
+    };
+    for (const auto& [given, text] : taken) {
+        SCOPED_TRACE(given.toString().toStdString());
+        EXPECT_EQ(convert(Kind::Decimal, given, "valor"), QVariant(text));
+        EXPECT_EQ(toXmlText(Kind::Decimal, given), text);
+        if (given.typeId() == QMetaType::QString) {
+            EXPECT_EQ(fromXmlText(Kind::Decimal, given.toString(), "valor"), QVariant(text));
+        }
+    }
+    const QVariant refused[] = {
+        "nan", "NaN", "-nan", "inf", "-inf", "+INF", "Infinity", "1e5", "1E5", "1.5e-3", "0x10", "1,5", "",
+        "+", "-", ".", "+.", "1.2.3", "1 000", "--1", "5d", QString::fromUtf8("١٢"), QString::fromUtf8("½"),
+        qQNaN(), qInf(), -qInf(), QVariant(),
+    };
+    for (const QVariant& bad : refused) {
+        SCOPED_TRACE(bad.toString().toStdString() + " (" + (bad.isValid() ? bad.typeName() : "vazio") + ")");
+        EXPECT_THROW(convert(Kind::Decimal, bad, "valor"), std::invalid_argument);
+        EXPECT_THROW(toXmlText(Kind::Decimal, bad), std::invalid_argument);
+        EXPECT_THROW(fromXmlText(Kind::Decimal, bad.toString(), "valor"), std::invalid_argument);
+    }
+}

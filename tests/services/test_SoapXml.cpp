@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <functional>
 
+#include "services/ServiceSettings.h"
 #include "services/SoapXml.h"
 
 using namespace services;
+using servicetest::ProviderSettings;
 
 namespace {
 
@@ -200,7 +202,8 @@ TEST(SoapXml, ArraysWithTheirItemNamesAndNamespaces) {
     vazia.items("Itens");
     EXPECT_EQ(outline(toXml(vazia)), (QStringList{sgt + "PaginacaoOfint", "  " + sgt + "Itens"}));
 
-    const QString pam = QString("{") + baseUri(Base::PamCard) + "}";
+    const ProviderSettings settings;
+    const QString pam = QString("{") + servicetest::kPamCard + "}";
     Record pedido(type("WS_PamCard", "requestTO"));
     pedido.set("context", "frete");
     for (const char* k : {"a", "b"}) {
@@ -214,6 +217,7 @@ TEST(SoapXml, ArraysWithTheirItemNamesAndNamespaces) {
 }
 
 TEST(SoapXml, WhatIsWrittenReadsBackTheSame) {
+    const ProviderSettings settings;
     const struct {
         const char* name;
         std::function<std::unique_ptr<Record>()> build;
@@ -328,6 +332,24 @@ TEST(SoapXml, BadAnswersRaiseInPortuguese) {
         }
     }
     EXPECT_EQ(fromXml("<R xmlns:i='http://www.w3.org/2001/XMLSchema-instance' i:nil='true'/>", retorno), nullptr);
+}
+
+TEST(SoapXml, DecimalsAreWrittenAndReadAsTheSchemasDecimals) {
+    Record r(type("TesteAmostra", "Amostra2"));
+    r.set("valor", 1e21);
+    EXPECT_NE(toXml(r).indexOf("<n1:valor>1000000000000000000000</n1:valor>"), -1) << toXml(r).toStdString();
+    for (const char* text : {"1e5", "NaN", "INF", "-inf", "1,50"}) {
+        SCOPED_TRACE(text);
+        const QByteArray xml =
+            QByteArray("<a:Amostra xmlns:a='urn:teste:amostra'><a:valor>") + text + "</a:valor></a:Amostra>";
+        try {
+            fromXml(xml, type("TesteAmostra", "Amostra2"));
+            ADD_FAILURE() << "sem erro";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("não é um número decimal"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("valor"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(SoapXml, ArrayResultsOfOperations) {
