@@ -15,6 +15,12 @@ namespace ui {
 namespace {
 
 Dialogs* g_active = nullptr;
+std::function<void(const QString&)> g_inesperada;
+
+void avisaInesperada(const QString& o_que) {
+    if (g_inesperada)
+        g_inesperada(o_que);
+}
 
 const char* iconName(MsgIcon icon) {
     switch (icon) {
@@ -109,6 +115,7 @@ namespace {
 class CaixaEspera : public Dialogs::Espera {
 public:
     explicit CaixaEspera(const QString& text) {
+        caixa_.setObjectName(QStringLiteral("CaixaEspera"));
         caixa_.setWindowTitle(QCoreApplication::translate("Dialogs", "Aguarde"));
         caixa_.setWindowModality(Qt::ApplicationModal);
         caixa_.setWindowFlags(caixa_.windowFlags() & ~Qt::WindowCloseButtonHint);
@@ -161,25 +168,32 @@ ScriptedDialogs::ScriptedDialogs() : previous_(Dialogs::install(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
     Dialogs::install(previous_);
+    if (!expected_.empty())
+        avisaInesperada(QStringLiteral("mensagens esperadas e não mostradas: %1").arg(pending()));
+}
+
+void ScriptedDialogs::setUnexpectedHandler(std::function<void(const QString&)> handler) {
+    g_inesperada = std::move(handler);
 }
 
 ScriptedDialogs& ScriptedDialogs::expect(const QString& text, MsgIcon icon, MsgResult answer) {
-    expected_.push_back({false, false, text, icon, answer, {}, true, false});
+    expected_.push_back({false, false, {}, text, icon, answer, {}, true, false});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::expectStart(const QString& start, MsgIcon icon, MsgResult answer) {
-    expected_.push_back({false, false, start, icon, answer, {}, true, true});
+    expected_.push_back({false, false, {}, start, icon, answer, {}, true, true});
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer, bool accepted) {
-    expected_.push_back({true, false, prompt, MsgIcon::Information, MsgResult::Ok, answer, accepted, false});
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& caption, const QString& prompt, const QString& answer,
+                                              bool accepted) {
+    expected_.push_back({true, false, caption, prompt, MsgIcon::Information, MsgResult::Ok, answer, accepted, false});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::expectEspera(const QString& text, bool cancelar) {
-    expected_.push_back({false, true, text, MsgIcon::Information, cancelar ? MsgResult::Cancel : MsgResult::Ok,
+    expected_.push_back({false, true, {}, text, MsgIcon::Information, cancelar ? MsgResult::Cancel : MsgResult::Ok,
                          {}, true, false});
     return *this;
 }
@@ -217,19 +231,29 @@ MsgResult ScriptedDialogs::message(const QString& text, MsgIcon icon, MsgButtons
     if (!confere) {
         QString wanted = expected_.empty() ? QStringLiteral("nenhuma mensagem")
                                            : QStringLiteral("'%1'").arg(expected_.front().text);
-        throw UnexpectedDialog(QStringLiteral("mensagem inesperada (%1): '%2'; esperada: %3")
-                                   .arg(QString::fromUtf8(iconName(icon)), text, wanted)
-                                   .toStdString());
+        const QString o_que = QStringLiteral("mensagem inesperada (%1): '%2'; esperada: %3")
+                                  .arg(QString::fromUtf8(iconName(icon)), text, wanted);
+        avisaInesperada(o_que);
+        throw UnexpectedDialog(o_que.toStdString());
     }
     MsgResult answer = expected_.front().answer;
     expected_.pop_front();
     return answer;
 }
 
-bool ScriptedDialogs::input(const QString&, const QString& prompt, QString& value) {
-    shown_ << QStringLiteral("entrada: %1").arg(prompt);
-    if (expected_.empty() || !expected_.front().isInput || expected_.front().text != prompt)
-        throw UnexpectedDialog(QStringLiteral("caixa de entrada inesperada: '%1'").arg(prompt).toStdString());
+bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QString& value) {
+    shown_ << QStringLiteral("entrada: %1 | %2").arg(caption, prompt);
+    if (expected_.empty() || !expected_.front().isInput || expected_.front().caption != caption ||
+        expected_.front().text != prompt) {
+        const QString wanted = expected_.empty() ? QStringLiteral("nenhuma")
+                               : expected_.front().isInput
+                                   ? QStringLiteral("'%1 | %2'").arg(expected_.front().caption, expected_.front().text)
+                                   : QStringLiteral("'%1'").arg(expected_.front().text);
+        const QString o_que =
+            QStringLiteral("caixa de entrada inesperada: '%1 | %2'; esperada: %3").arg(caption, prompt, wanted);
+        avisaInesperada(o_que);
+        throw UnexpectedDialog(o_que.toStdString());
+    }
     Expected e = expected_.front();
     expected_.pop_front();
     if (e.accepted)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -60,16 +61,22 @@ public:
 };
 
 // For tests: answers only the messages it was told to expect, in order; anything else fails
-// (throws), and unmet expectations are reported by the destructor check.
+// (throws), and unmet expectations are reported when it goes.
 class ScriptedDialogs : public Dialogs {
 public:
     ScriptedDialogs();            // installs itself
-    ~ScriptedDialogs() override;  // restores the previous implementation
+    ~ScriptedDialogs() override;  // restores the previous implementation; reports what was not shown
+
+    // The test process's failure: told of every message nobody expected before the throw (which an
+    // event guard may swallow), and of the expectations a script still held when it went.
+    static void setUnexpectedHandler(std::function<void(const QString& what)> handler);
 
     ScriptedDialogs& expect(const QString& text, MsgIcon icon, MsgResult answer = MsgResult::Ok);
     // A message whose text begins so (the rest is a time, a number of the moment).
     ScriptedDialogs& expectStart(const QString& start, MsgIcon icon, MsgResult answer = MsgResult::Ok);
-    ScriptedDialogs& expectInput(const QString& prompt, const QString& answer, bool accepted = true);
+    // An input box with exactly this title and prompt.
+    ScriptedDialogs& expectInput(const QString& caption, const QString& prompt, const QString& answer,
+                                 bool accepted = true);
     // The next wait box with this text is cancelled (cancelar) or left to end by itself. A wait box
     // nobody expected is no failure (how long a statement takes depends on the machine): it goes on.
     ScriptedDialogs& expectEspera(const QString& text, bool cancelar);
@@ -88,6 +95,7 @@ private:
     struct Expected {
         bool isInput;
         bool isEspera;
+        QString caption;  // of an input box
         QString text;
         MsgIcon icon;
         MsgResult answer;

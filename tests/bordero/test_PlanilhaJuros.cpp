@@ -131,11 +131,13 @@ TEST(PlanilhaJuros, DefineNomeComFormulaValorERotuloOpcionais) {
     p.Define_Nome(4, "C", "BASE", -1, {}, 250);
     p.Define_Nome(5, "c", "DOBRO", 1, "BASE\n   * 2", 0);
     p.Define_Nome(6, "C", "ZERO", -1, {}, 0);
+    p.Define_Nome(9, "C", "DESCONTO", -1, {}, -12.5);
     EXPECT_EQ(p.referencia("BASE"), "Sheet1!$C$4");
+    EXPECT_EQ(p.celula("DESCONTO")->numero, -12.5);
     EXPECT_EQ(p.celula("BASE")->numero, 250);
     EXPECT_EQ(p.celula("DOBRO")->formula, "BASE * 2");
     EXPECT_FALSE(p.celula("ZERO")->temNumero);
-    EXPECT_EQ(p.celulas().size(), 4u);  // one label, in column B of row 5
+    EXPECT_EQ(p.celulas().size(), 5u);  // one label, in column B of row 5
     EXPECT_EQ(p.celulas()[2].texto, "DOBRO:");
     EXPECT_EQ(p.celulas()[2].coluna, 1);
     EXPECT_THROW(p.Define_Nome(7, "C", "RUIM", -1, "BASE*(", 0), FormulaInvalida);

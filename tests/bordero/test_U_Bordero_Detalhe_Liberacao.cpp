@@ -78,28 +78,32 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
         std::int64_t bordero;
         std::function<void(TF_Bordero_Detalhe&, db::Query&)> prepara;
         bool pergunta;  // false: the save that comes first refuses it, by the posting rules
+        bool aba;       // the refusal brings the release tab forward (from the titles tab)
         const char* contabil;
         const char* data;
         const char* historico;
         QString mensagem;
         MsgIcon icone;
+        QString seguinte = {};  // a warning of the tab's preparation, once it is brought forward
     } casos[] = {
         {"net not above 0", 52,
          [](TF_Bordero_Detalhe& d, db::Query& m) {
              m.field("RECOMPRA").setAsFloat(1000);
              d.edtRecompraExit();
          },
-         true, "1.1.01",
+         true, false, "1.1.01",
          "16/12/2026", "1", QStringLiteral("O Valor Liquído tem que ser maior que zero!"), MsgIcon::Error},
-        {"accounting account not of the last level", 52, [](auto&, auto&) {}, false, "1.1", "16/12/2026", "1",
+        {"accounting account not of the last level", 52, [](auto&, auto&) {}, false, false, "1.1", "16/12/2026", "1",
          QStringLiteral("A conta contábil não é do último nível !"), MsgIcon::Error},
-        {"accounting account unknown", 52, [](auto&, auto&) {}, true, "9.9", "16/12/2026", "1",
-         QStringLiteral("A Conta Contábil precisa ser informada! Por Favor Verifique."), MsgIcon::Error},
-        {"factoring without a bank", 51, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "1",
+        {"accounting account unknown", 52, [](auto&, auto&) {}, true, true, "9.9", "16/12/2026", "1",
+         QStringLiteral("A Conta Contábil precisa ser informada! Por Favor Verifique."), MsgIcon::Error,
+         QStringLiteral("Conta não cadastrada para esta empresa!")},
+        {"factoring without a bank", 51, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "1",
          QStringLiteral("O Banco (Liberação de Crédito) precisa ser informada! Por Favor Verifique."),
          MsgIcon::Error},
         {"factoring without an account", 51,
-         [](auto&, db::Query& m) { m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237); }, true, "1.1.01", "16/12/2026",
+         [](auto&, db::Query& m) { m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237); }, true, true, "1.1.01",
+         "16/12/2026",
          "1", QStringLiteral("A conta corrente (Liberação de Crédito) precisa ser informada! Por Favor Verifique."),
          MsgIcon::Error},
         {"factoring with another company's account", 51,
@@ -107,18 +111,18 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
              m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(237);
              d.AplicaConta(db::Value(std::int64_t{3}), true);
          },
-         false, "1.1.01", "16/12/2026", "1",
+         false, false, "1.1.01", "16/12/2026", "1",
          QStringLiteral("Atenção! Esta conta não pertence a este banco, ou não esta cadastrada no Sistema!"),
          MsgIcon::Warning},
-        {"no history", 52, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "",
+        {"no history", 52, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "",
          QStringLiteral("O Histórico precisa ser informado! Por Favor Verifique."), MsgIcon::Error},
-        {"a history that generates movements", 52, [](auto&, auto&) {}, true, "1.1.01", "16/12/2026", "2",
+        {"a history that generates movements", 52, [](auto&, auto&) {}, true, true, "1.1.01", "16/12/2026", "2",
          QStringLiteral(
              "O Histórico Bancário não pode estar marcado que gera movimento bancário! Por Favor Verifique."),
          MsgIcon::Error},
-        {"no date", 52, [](auto&, auto&) {}, true, "1.1.01", "", "1",
+        {"no date", 52, [](auto&, auto&) {}, true, true, "1.1.01", "", "1",
          QStringLiteral("A Data da Liberação precisa ser informada! Por Favor Verifique."), MsgIcon::Error},
-        {"a date before the bordero's", 52, [](auto&, auto&) {}, true, "1.1.01", "14/12/2026", "1",
+        {"a date before the bordero's", 52, [](auto&, auto&) {}, true, false, "1.1.01", "14/12/2026", "1",
          QStringLiteral("A Data da Liberação precisa maior ou igual a data do borderô! Por Favor Verifique."),
          MsgIcon::Error},
     };
@@ -130,16 +134,23 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
         if (c.pergunta)
             dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes);
         dialogs.expect(c.mensagem, c.icone);
+        if (!c.seguinte.isEmpty())
+            dialogs.expect(c.seguinte, MsgIcon::Warning);
         std::string botao;
+        bool aba = false;
         naTela(c.bordero, [&](TF_Bordero_Detalhe& d, db::Query& m) {
             c.prepara(d, m);
+            preenche(d, m, c.contabil, c.data, c.historico);
+            d.PageControl1->setActivePage(d.tbsTitulos);
             try {
-                libera(d, m, c.contabil, c.data, c.historico);
+                d.B_Liberacao->click();
             } catch (const db::Abort&) {
                 // the posting rules refused the save the button does first
             }
             botao = d.B_Liberacao->text().toStdString();
+            aba = d.PageControl1->activePage() == d.tbsLiberacaoCredito;
         });
+        EXPECT_EQ(aba, c.aba);
         EXPECT_EQ(dialogs.pending().toStdString(), "") << dialogs.shown().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(movimentos(), 0);
         EXPECT_EQ(botao, "Liberação Crédito");
@@ -150,21 +161,28 @@ TEST_F(LiberacaoTest, TheChecksBeforeARelease) {
 }
 
 TEST_F(LiberacaoTest, ReleaseAndUndo) {
-    const char* saldo = "SEQUENCIAL_CONTA_CORRENTE = 1 AND VALOR = 1000 AND SEQUENCIAL_BORDERO = 52";
+    // A repurchase of 100.00 leaves a net of 900.00: the movement carries the net, not the gross.
+    const char* saldo = "SEQUENCIAL_CONTA_CORRENTE = 1 AND VALOR = 900 AND SEQUENCIAL_BORDERO = 52";
     ui::ScriptedDialogs dialogs;
     dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
     std::string botao;
     naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+        m.field("RECOMPRA").setAsFloat(100);
+        d.edtRecompraExit();
         // Another account typed for the movement: a bank bordero still credits its own.
         m.field("CODIGO_BANCO_MOVIMENTO").setAsInteger(341);
         d.AplicaConta(db::Value(std::int64_t{2}), true);
-        libera(d, m);
+        preenche(d, m);  // the release tab shows its own account at once
+        EXPECT_EQ(m.field("CODIGO_BANCO_MOVIMENTO").asString() + "/" + m.field("NUMERO_CONTA_MOVIMENTO").asString() +
+                      "/" + m.field("NOME_CONTA_MOVIMENTO").asString(),
+                  "237/12345/Alfa Bradesco");
+        d.B_Liberacao->click();
         botao = d.B_Liberacao->text().toStdString();
         EXPECT_FALSE(d.grdTitulos->isEnabled());
         // The release tells what it did and the tab keeps saying it: movement, value, user, time.
         const QString feito = d.TextoLiberacao();
         EXPECT_TRUE(feito.startsWith(QStringLiteral("Crédito liberado no movimento bancário ")) &&
-                    feito.contains(QStringLiteral(", de 1.000,00, por VELTA em ")))
+                    feito.contains(QStringLiteral(", de 900,00, por VELTA em ")))
             << feito.toStdString();
         EXPECT_EQ(d.lblLiberadoPor->text(), feito);
         EXPECT_TRUE(dialogs.shown().last().endsWith(feito)) << dialogs.shown().join(" | ").toStdString();
@@ -203,10 +221,11 @@ TEST_F(LiberacaoTest, ReleaseAndUndo) {
     EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIS.LANCAMENTO_CONTABIL").asInt(), 0);
     EXPECT_EQ(ligado(), "0/");
 
-    // A new release makes a new movement.
+    // A new release makes a new movement; on the bordero's own date it is no earlier than the bordero.
     dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
-    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) { libera(d, m); });
+    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) { libera(d, m, "1.1.01", "15/12/2026"); });
     EXPECT_EQ(movimentos(saldo), 1);
+    EXPECT_EQ(movimentos("DATA = TO_DATE('15/12/2026','DD/MM/YYYY')"), 1);
     EXPECT_NE(ligado(), primeiro);
     EXPECT_EQ(dialogs.pending().toStdString(), "");
 }
@@ -223,7 +242,7 @@ TEST_F(LiberacaoTest, ReleaseAndUndoInEachLanguage) {
         ui::ProcessLanguage idioma;
         idioma.apply(c.idioma);
         ui::ScriptedDialogs dialogs;
-        dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes);
+        dialogs.expect(kPergunta, MsgIcon::Confirmation, ui::MsgResult::Yes).expectStart(kLiberado, MsgIcon::Information);
         std::string antes, depois;
         naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
             antes = d.B_Liberacao->text().toStdString();

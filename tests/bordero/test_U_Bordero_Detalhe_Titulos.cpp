@@ -31,8 +31,10 @@ const QString kRemessaGerada =
 // Besides the register's rows: bank bordero 52 (bank 237, account 1, product 1) and factoring bordero
 // 54, both of company 1 and without titles; bank bordero 53 of bank 341. Remittance 8 (bank 237)
 // registered titles 10, 16 (not approved), 17 (company 2) and 18 (by the bank's own code 1);
-// remittance 9 (bank 341) registered 19; remittance 10 only the settled 14. Instruction 5 (protest)
-// names 11, 15 (in bordero 51) and 17. Titles 12 and 13 share the number 502.
+// remittance 9 (bank 341) registered 19; remittance 10 only the settled 14; remittance 12 (bank 237)
+// sent 21 under code 7, which registers at bank 341 only. Instruction 5 (protest)
+// names 11, 15 (in bordero 51), 17, the settled 14 and the unapproved 16. Titles 12 and 13 share the
+// number 502; 20 had its approval refused.
 class TitulosTest : public testsupport::BorderoTest {
 protected:
     void SetUp() override {
@@ -73,14 +75,21 @@ protected:
                              "VALUES (6, 'Entrada de titulo')"),
                  std::string("INSERT INTO VELTA_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
                              "CODIGO_INSTRUCAO) VALUES (237, 6, 1)"),
+                 std::string("INSERT INTO VELTA_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA, CODIGO_BANCO, "
+                             "CODIGO_EMPRESA) VALUES (12, 1504, TO_DATE('14/12/2026 10:00','DD/MM/YYYY HH24:MI'), 237, 1)"),
+                 std::string("INSERT INTO VELTA_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO) "
+                             "VALUES (7, 'Entrada Itau')"),
+                 std::string("INSERT INTO VELTA_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+                             "CODIGO_INSTRUCAO) VALUES (341, 7, 1)"),
                  titulo(10, "500", 1), titulo(11, "501", 1), titulo(12, "502", 1), titulo(13, "502", 1),
                  titulo(14, "503", 1, ", DATA_BAIXA", ", TO_DATE('10/12/2026','DD/MM/YYYY')"),
                  titulo(15, "504", 1, ", SEQUENCIAL_BORDERO", ", 51"),
                  titulo(16, "505", 1, ", SITUACAO_APROVACAO", ", 'P'"), titulo(17, "506", 2), titulo(18, "507", 1),
-                 titulo(19, "508", 1),
+                 titulo(19, "508", 1), titulo(20, "509", 1, ", SITUACAO_APROVACAO", ", 'R'"), titulo(21, "510", 1),
                  instrucao(10, 10, 1, "8"), instrucao(11, 16, 1, "8"), instrucao(12, 17, 1, "8"),
                  instrucao(13, 18, 6, "8"), instrucao(14, 19, 1, "9"), instrucao(15, 14, 1, "10"),
                  instrucao(16, 11, 5, "NULL"), instrucao(17, 15, 5, "NULL"), instrucao(18, 17, 5, "NULL"),
+                 instrucao(19, 14, 5, "NULL"), instrucao(20, 16, 5, "NULL"), instrucao(21, 21, 7, "12"),
              })
             exec(sql);
     }
@@ -173,6 +182,9 @@ TEST_F(TitulosTest, AttachByNumber) {
         {"of another company", 54, [](auto&, auto& d) { digita(d.edtTitulo, "506"); }, 0, kInexistente,
          MsgIcon::Error, ""},
         {"not approved", 54, [](auto&, auto& d) { digita(d.edtTitulo, "505"); }, 0,
+         QStringLiteral("Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"),
+         MsgIcon::Error, ""},
+        {"refused approval", 54, [](auto&, auto& d) { digita(d.edtTitulo, "509"); }, 0,
          QStringLiteral("Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"),
          MsgIcon::Error, ""},
         {"bank: registered through a remittance", 52, [](auto&, auto& d) { digita(d.edtTitulo, "500"); }, 0, {},
@@ -276,6 +288,7 @@ TEST_F(TitulosTest, AttachByRemittance) {
         {"approved titles of the bordero's company only", 52, "8", {}, "10,18"},
         {"typed by hand into a factoring bordero", 54, " 8", {}, "10,18"},
         {"only settled titles: nothing, no message", 52, "10", {}, ""},
+        {"a code that registers at another bank only", 52, "12", {}, ""},
         {"no such remittance", 52, "77", QStringLiteral("Remessa inexistente ou os títulos já foram baixados !"), ""},
     };
     for (const Caso& c : casos) {
@@ -353,8 +366,16 @@ TEST_F(TitulosTest, AttachByInstructionTakesTheFreeTitlesOfTheCompanyAndTellsThe
         d.edtInstrucaoExit();
         EXPECT_EQ(d.edtInstrucao->text(), QString());
     });
-    EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's
+    EXPECT_EQ(titulosDe(54), "11");  // 15 is in bordero 51; 17 is company 2's; 14 settled; 16 not approved
     EXPECT_EQ(titulosDe(51), "15");
+    // Another bordero given the same instruction finds both taken.
+    dialogs.expect(QStringLiteral("2 títulos já estão em outros borderôs e não foram incluídos."), MsgIcon::Warning);
+    naTela(52, [&](TF_Bordero_Detalhe& d) {
+        d.rgpOpcao->setItemIndex(TF_Bordero_Detalhe::opInstrucao);
+        digita(d.edtInstrucao, "5");
+        d.b_adiciona->click();
+    });
+    EXPECT_EQ(titulosDe(52), "");
     EXPECT_EQ(dialogs.pending(), QString());
 }
 
@@ -364,7 +385,7 @@ TEST_F(TitulosTest, TheTitleLookupOffersWhatTheBorderoMayTake) {
         std::int64_t bordero;
         const char* chaves;
     } casos[] = {
-        {"factoring: open, approved, free titles of the company", 54, "10,11,12,13,18,19"},
+        {"factoring: open, approved, free titles of the company", 54, "10,11,12,13,18,19,21"},
         {"bank: registered by a remittance of the company", 52, "10,19"},
     };
     for (const Caso& c : casos) {
@@ -392,24 +413,29 @@ TEST_F(TitulosTest, ControlStates) {
     } casos[] = {
         {"bank, no titles", 52, nullptr,
          "entidade=1 banco=1 conta=1 produto=1 factoring=0 taxaFac=0 juros=1 empresa=rw numBanco=1 grade=1 opcao=1 "
-         "entrada=rw data=1 botao=Liberação Crédito"},
+         "entrada=rw data=1 justificativa=0 botao=Liberação Crédito"},
         {"bank, with titles", 52, "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 52 WHERE SEQUENCIAL_TITULO_RECEBER = 10",
          "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=1 empresa=ro numBanco=0 grade=1 opcao=1 "
-         "entrada=rw data=1 botao=Liberação Crédito"},
+         "entrada=rw data=1 justificativa=0 botao=Liberação Crédito"},
+        {"bank, with titles and other fees", 52,
+         "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 52 WHERE SEQUENCIAL_TITULO_RECEBER = 10; "
+         "UPDATE VELTA_FIN.BORDERO SET OUTRAS_TAXAS = 5 WHERE SEQUENCIAL_BORDERO = 52",
+         "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=1 empresa=ro numBanco=0 grade=1 opcao=1 "
+         "entrada=rw data=1 justificativa=1 botao=Liberação Crédito"},
         {"factoring, no titles", 54, nullptr,
          "entidade=1 banco=0 conta=0 produto=0 factoring=1 taxaFac=1 juros=0 empresa=rw numBanco=1 grade=1 opcao=1 "
-         "entrada=rw data=1 botao=Liberação Crédito"},
+         "entrada=rw data=1 justificativa=0 botao=Liberação Crédito"},
         {"factoring, with titles", 54, "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 54 WHERE SEQUENCIAL_TITULO_RECEBER = 11",
          "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=0 empresa=ro numBanco=0 grade=1 opcao=1 "
-         "entrada=rw data=1 botao=Liberação Crédito"},
+         "entrada=rw data=1 justificativa=0 botao=Liberação Crédito"},
         {"bank, released", 52, "UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 52",
          "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=0 empresa=ro numBanco=0 grade=0 opcao=0 "
-         "entrada=ro data=0 botao=Desfazer Liberação"},
+         "entrada=ro data=0 justificativa=0 botao=Desfazer Liberação"},
         {"factoring with titles, released", 54,
          "UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 54; "
          "UPDATE VELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 54 WHERE SEQUENCIAL_TITULO_RECEBER = 11",
          "entidade=0 banco=0 conta=0 produto=0 factoring=0 taxaFac=0 juros=0 empresa=ro numBanco=0 grade=0 opcao=0 "
-         "entrada=ro data=0 botao=Desfazer Liberação"},
+         "entrada=ro data=0 justificativa=0 botao=Desfazer Liberação"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -427,10 +453,37 @@ TEST_F(TitulosTest, ControlStates) {
                      " empresa=" + (d.edtEmpresa->isReadOnly() ? "ro" : "rw") + " numBanco=" +
                      on(d.edtNumBorderoBanco) + " grade=" + on(d.grdTitulos) + " opcao=" + on(d.rgpOpcao) +
                      " entrada=" + (d.edtTitulo->isReadOnly() ? "ro" : "rw") +
-                     " data=" + on(d.DBDateEdit1) +
+                     " data=" + on(d.DBDateEdit1) + " justificativa=" + on(d.edtJustificativa) +
                      " botao=" + d.B_Liberacao->text().toStdString();
         });
         EXPECT_EQ(estado, c.estado);
+    }
+}
+
+// Each option shows its entry and clears one: Título the remittance, Remessa the title, Instrução its own.
+TEST_F(TitulosTest, EachOptionClearsItsEntry) {
+    const struct {
+        int opcao;
+        const char* depois;  // title|remittance|instruction
+    } casos[] = {{TF_Bordero_Detalhe::opTitulo, "1||1"},
+                 {TF_Bordero_Detalhe::opRemessa, "|1|1"},
+                 {TF_Bordero_Detalhe::opInstrucao, "1|1|"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        std::string depois;
+        bool visivel = false;
+        naTela(54, [&](TF_Bordero_Detalhe& d) {
+            d.rgpOpcao->setItemIndex(c.opcao == TF_Bordero_Detalhe::opTitulo ? TF_Bordero_Detalhe::opRemessa
+                                                                              : TF_Bordero_Detalhe::opTitulo);
+            for (ui::TEdit* e : {d.edtTitulo, d.edtRemessa, d.edtInstrucao})
+                e->setText(QStringLiteral("1"));
+            d.rgpOpcao->setItemIndex(c.opcao);
+            depois = (d.edtTitulo->text() + "|" + d.edtRemessa->text() + "|" + d.edtInstrucao->text()).toStdString();
+            ui::TEdit* const entradas[] = {d.edtTitulo, d.edtRemessa, d.edtInstrucao};
+            visivel = !entradas[c.opcao]->isHidden();
+        });
+        EXPECT_EQ(depois, c.depois);
+        EXPECT_TRUE(visivel);
     }
 }
 
@@ -662,23 +715,38 @@ TEST_F(TitulosTest, AnAttachWhoseTotalsStopLeavesTheTitleFree) {
     EXPECT_EQ(linha(52), antes);
 }
 
-// Another session released the bordero after this one read it: saving now would undo its release.
+// Another session released or recomputed the bordero after this one read it: saving now would undo
+// what it did.
 TEST_F(TitulosTest, ASaveOverAnotherSessionsReleaseIsAConflict) {
-    ui::ScriptedDialogs dialogs;
-    naTela(54, [&](TF_Bordero_Detalhe& d, db::Query& m) {
-        exec("UPDATE VELTA_FIN.BORDERO SET DATA_LIBERACAO_USUARIO = SYSDATE WHERE SEQUENCIAL_BORDERO = 54");
-        m.field("CUSTO_REGISTRO").setAsFloat(3);
-        try {
-            d.Grava();
-            ADD_FAILURE() << "saved over the release";
-        } catch (const db::DatabaseError& e) {
-            EXPECT_STREQ(e.what(), "O registro foi alterado ou excluído por outro usuário.");
-        }
-    });
-    EXPECT_EQ(scalar("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 54 AND "
-                     "DATA_LIBERACAO_USUARIO IS NOT NULL AND NVL(CUSTO_REGISTRO, 0) = 0")
-                  .asInt(),
-              1);
+    const struct {
+        const char* nome;
+        const char* feito;  // what the other session wrote
+    } casos[] = {
+        {"released", "DATA_LIBERACAO_USUARIO = SYSDATE"},
+        {"its interest recomputed", "VALOR_JUROS = 12.5"},
+        {"its gross recomputed", "VALOR_BRUTO = 100"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        ui::ScriptedDialogs dialogs;
+        const std::string feito = std::string("UPDATE VELTA_FIN.BORDERO SET ") + c.feito + " WHERE SEQUENCIAL_BORDERO = 54";
+        naTela(54, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+            exec(feito);
+            m.field("CUSTO_REGISTRO").setAsFloat(3);
+            try {
+                d.Grava();
+                ADD_FAILURE() << "saved over the other session";
+            } catch (const db::DatabaseError& e) {
+                EXPECT_STREQ(e.what(), "O registro foi alterado ou excluído por outro usuário.");
+            }
+        });
+        EXPECT_EQ(scalar(std::string("SELECT COUNT(1) FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_BORDERO = 54 AND ") +
+                         "NVL(CUSTO_REGISTRO, 0) = 0")
+                      .asInt(),
+                  1);
+    }
 }
 
 // Another session, in another process, takes the title this one picked while its form was open: the

@@ -74,6 +74,14 @@ TEST_F(TotaisTest, GrossFeesInterestAndNet) {
              m.field("OUTRAS_TAXAS").setAsFloat(1.00);
          },
          500.00, 5.00, 12.34, 481.66},
+        {"bank: the repurchase comes off the net too", 52,
+         "UPDATE VELTA_FIN.PRODUTO_FINANCEIRO SET TAC = 5 WHERE ID_PRODUTO_FINANCEIRO = 1",
+         [](db::Query& m) {
+             m.field("VALOR_JUROS").setAsFloat(12.34);
+             m.field("RECOMPRA").setAsFloat(20.50);
+             m.field("OUTRAS_TAXAS").setAsFloat(1.00);
+         },
+         500.00, 5.00, 12.34, 461.16},
         {"bank: fees per title plus the fixed ones", 52,
          "UPDATE VELTA_FIN.PRODUTO_FINANCEIRO SET TARIFA = 3.9, TAC = 120, TAXA = 25, OUTRAS_TARIFAS = 10 "
          "WHERE ID_PRODUTO_FINANCEIRO = 1",
@@ -113,6 +121,25 @@ TEST_F(TotaisTest, GrossFeesInterestAndNet) {
             EXPECT_NEAR(valor(m, "VALOR_LIQUIDO"), c.liquido, 1e-9);
         });
         EXPECT_EQ(dialogs.shown().join(QStringLiteral(" | ")).toStdString(), "");
+    }
+}
+
+// An interest or fee edit the user empties is a typed 0, not an empty amount.
+TEST_F(TotaisTest, AnEmptiedInterestOrFeeIsZero) {
+    const struct {
+        const char* campo;
+        void (TF_Bordero_Detalhe::*sai)();
+    } casos[] = {{"VALOR_JUROS", &TF_Bordero_Detalhe::edtJurosExit}, {"VALOR_TARIFA", &TF_Bordero_Detalhe::edtTarifaExit}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        std::string depois;
+        naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+            m.field(c.campo).setAsFloat(12);
+            m.field(c.campo).clear();
+            (d.*c.sai)();
+            depois = m.field(c.campo).isNull() ? "vazio" : m.field(c.campo).asString();
+        });
+        EXPECT_EQ(depois, "0");
     }
 }
 
@@ -161,6 +188,11 @@ TEST_F(TotaisTest, TheMissingIndexIsToldOncePerShowing) {
         d.Atualiza_Total();
         EXPECT_EQ(form->Q_Titulo_Receber.field("VALOR_JUROS").asFloat(), 0);
         EXPECT_TRUE(m.field("VALOR_JUROS").isNull() || m.field("VALOR_JUROS").asFloat() == 0);
+        // Another date: told again.
+        EXPECT_EQ(dialogs.pending().toStdString(), "");
+        dialogs.expectStart(QStringLiteral("É Necessário informar a movimentação do indice na data ("), MsgIcon::Warning);
+        m.field("DATA").setEditText("16/12/2026");
+        d.DBDateEdit1Exit();
     });
     EXPECT_EQ(dialogs.pending().toStdString(), "");
 }
@@ -242,18 +274,43 @@ TEST_F(TotaisTest, TheProductDataComeFirst) {
     EXPECT_EQ(oferecidos, "2;");
 }
 
+// The product chosen by the date brings its charges over whatever the bordero held; none found clears
+// them, so no charge of another product reaches the fees.
 TEST_F(TotaisTest, TheAutomaticProductIsTheLatestStartedByTheDate) {
-    naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
-        m.field("ID_PRODUTO_FINANCEIRO").clear();
-        m.field("DATA").setEditText("16/12/2026");
-        d.Atualiza_ProdutoFinanceiro();
-        EXPECT_EQ(m.field("ID_PRODUTO_FINANCEIRO").asInteger(), 2);
-        m.field("ID_PRODUTO_FINANCEIRO").clear();
-        m.field("DATA").setEditText("30/11/2026");
-        d.Atualiza_ProdutoFinanceiro();
-        EXPECT_TRUE(m.field("ID_PRODUTO_FINANCEIRO").isNull());
-        EXPECT_TRUE(d.vMensagem);
-    });
+    exec("UPDATE VELTA_FIN.PRODUTO_FINANCEIRO SET TARIFA = 2.5, TAC = 7, TAXA = 3, OUTRAS_TARIFAS = 1 "
+         "WHERE ID_PRODUTO_FINANCEIRO = 1");
+    exec("UPDATE VELTA_FIN.PRODUTO_FINANCEIRO SET TARIFA = 1.5, TAC = 9, TAXA = 4, OUTRAS_TARIFAS = 2 "
+         "WHERE ID_PRODUTO_FINANCEIRO = 2");
+    const struct {
+        const char* data;
+        bool saidaDoBanco;   // chosen as the bank's exit chooses it, before the totals
+        const char* campos;  // ID, TAC, TARIFA_TITULO, OUTRAS_TAXAS_PRODUTO, OUTRAS_TARIFAS after the choice
+    } casos[] = {
+        {"16/12/2026", false, "2|9|1.5|4|2"},
+        {"15/12/2026", true, "2|9|1.5|4|2"},
+        {"14/12/2026", false, "1|7|2.5|3|1"},
+        {"30/11/2026", false, "||||"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        std::string campos;
+        naTela(52, [&](TF_Bordero_Detalhe& d, db::Query& m) {
+            // What another product left on the bordero.
+            for (const char* f : {"TAC", "TARIFA_TITULO", "OUTRAS_TAXAS_PRODUTO", "OUTRAS_TARIFAS"})
+                m.field(f).setAsFloat(55);
+            m.field("ID_PRODUTO_FINANCEIRO").clear();
+            m.field("DATA").setEditText(c.data);
+            d.vMensagem = false;
+            if (c.saidaDoBanco)
+                d.edtBancoExit();
+            else
+                d.Atualiza_ProdutoFinanceiro();
+            for (const char* f : {"ID_PRODUTO_FINANCEIRO", "TAC", "TARIFA_TITULO", "OUTRAS_TAXAS_PRODUTO", "OUTRAS_TARIFAS"})
+                campos += (f[0] == 'I' ? "" : "|") + m.field(f).asString();
+            EXPECT_TRUE(d.vMensagem);
+        });
+        EXPECT_EQ(campos, c.campos);
+    }
 }
 
 // The demo's bordero 1 under product 2: 110% of the CDI compounded over the business days plus a

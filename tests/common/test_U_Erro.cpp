@@ -34,6 +34,7 @@ public:
     }
 
 private:
+    const testsupport::ModalEscape escape_;
     QTimer timer_;
     std::function<void(QWidget*)> step_;
 };

@@ -177,16 +177,19 @@ TEST_F(DatabaseTest, AnActionHoldsTheSavesInsideIt) {
         const char* nome;
         bool confirma;       // the action commits at its end
         bool aninhada;       // a second action inside joins the first
+        bool servidorRecusa; // the server refuses the commit (a deferred foreign key): the guard rolls back
         const Strings depois;
     } casos[] = {
-        {"committed", true, false, {"1:A", "2:B"}},
-        {"refused at its end", false, false, {}},
-        {"an inner action that commits still waits for the outer", false, true, {}},
+        {"committed", true, false, false, {"1:A", "2:B"}},
+        {"refused at its end", false, false, false, {}},
+        {"an inner action that commits still waits for the outer", false, true, false, {}},
+        {"its commit refused by the server", true, false, true, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         TearDown();
         SetUp();
+        conn->execNative("CREATE TABLE FILHO (ID NUMBER(10) PRIMARY KEY, ID_T NUMBER(10) REFERENCES T (ID))");
         {
             db::Acao acao(*database);
             EXPECT_TRUE(acao.owner());
@@ -203,8 +206,13 @@ TEST_F(DatabaseTest, AnActionHoldsTheSavesInsideIt) {
                 dentro.commit();
             }
             EXPECT_TRUE(database->inTransaction());
-            if (c.confirma)
+            if (c.servidorRecusa) {
+                conn->execNative("PRAGMA defer_foreign_keys = ON");
+                conn->execNative("INSERT INTO FILHO (ID, ID_T) VALUES (1, 99)");
+                EXPECT_THROW(acao.commit(), db::DatabaseError);
+            } else if (c.confirma) {
                 acao.commit();
+            }
         }
         EXPECT_FALSE(database->inTransaction());
         EXPECT_EQ(stored(), c.depois);

@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/C_DetailGrid2.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/DataSource.h"
 #include "ui/Dialogs.h"
@@ -27,17 +28,20 @@ using ui::MsgResult;
 const QString kPergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
 const QString kExcluir = QStringLiteral("Deseja excluir registro?");
 
-// A derived detail form as the business forms are built: two edits, an item grid, FirstTabField.
+// A derived detail form as the business forms are built: two edits (the second with its label), an item
+// grid, FirstTabField.
 class TF_BancoDetalhe : public TF_DetailGrid2 {
 public:
     explicit TF_BancoDetalhe(db::Query* q) : DS(q) {
         auto* layout = new QVBoxLayout(ClientArea);
         edtCodigo = new ui::TDBEdit(ClientArea);
         edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+        auto* lblNome = new ui::TLabel(QStringLiteral("Nome"), ClientArea);
         edtNome = new ui::TDBEdit(ClientArea);
         edtNome->setObjectName(QStringLiteral("edtNome"));
         grdItens = new ui::TDBGrid(ClientArea);
         layout->addWidget(edtCodigo);
+        layout->addWidget(lblNome);
         layout->addWidget(edtNome);
         layout->addWidget(grdItens);
         edtCodigo->setDataSource(&DS);
@@ -93,6 +97,7 @@ protected:
                 form->hide();  // ends the loop without the close handler
             }
         });
+        const testsupport::ModalEscape escape;
         entry();
     }
 

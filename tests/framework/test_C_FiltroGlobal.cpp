@@ -2,11 +2,14 @@
 // criterion, the extra condition and the ordering, and the dialog's buttons on a small bank list.
 #include <QApplication>
 #include <QListWidget>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <optional>
 
 #include "db/Abort.h"
 #include "db/Query.h"
 #include "framework/C_FiltroGlobal.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/Dialogs.h"
 
@@ -163,15 +166,15 @@ TEST_F(FiltroDialogo, OperatorButtonsAppendConditionsTheServerRunsAsData) {
     EXPECT_EQ(f.ListFieldWhere->count(), 2);
 
     escolhe("NOME");
-    dialogs.expectInput(QString(), QStringLiteral("D'Ávila"));
+    dialogs.expectInput(QStringLiteral("Valor igual a"), QString(), QStringLiteral("D'Ávila"));
     f.SpeedButton3->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" = 'D''Ávila'"));
     f.SpeedButton8->click();
     escolhe("CODIGO_BANCO");
-    dialogs.expectInput(QString(), QStringLiteral("1 OR 1=1"));
+    dialogs.expectInput(QStringLiteral("Maior que"), QString(), QStringLiteral("1 OR 1=1"));
     dialogs.expect(kNumeroInvalido, MsgIcon::Error);
     f.SpeedButton16->click();  // refused: nothing appended
-    dialogs.expectInput(QString(), QStringLiteral("1"));
+    dialogs.expectInput(QStringLiteral("Maior que"), QString(), QStringLiteral("1"));
     f.SpeedButton16->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" = 'D''Ávila' OR  \"CODIGO_BANCO\" > 1"));
     f.B_OKClick();
@@ -179,18 +182,87 @@ TEST_F(FiltroDialogo, OperatorButtonsAppendConditionsTheServerRunsAsData) {
     EXPECT_EQ(dialogs.pending(), QString());
 
     // A pattern on a numeric column is still a quoted pattern; "Restaurar" brings back the start.
-    dialogs.expectInput(QString(), QStringLiteral("2"));
+    dialogs.expectInput(QStringLiteral("Contendo"), QString(), QStringLiteral("2"));
     f.SpeedButton11->click();
     EXPECT_TRUE(f.MemoWhere->toPlainText().endsWith(QStringLiteral(" \"CODIGO_BANCO\" like '%2%'")));
     f.SpeedButton2->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QString());
 }
 
+// Every operator button: the hint it shows, the title of each box it asks with, and what it appends.
+TEST_F(FiltroDialogo, EachOperatorAsksUnderItsTitleAndAppendsItsCondition) {
+    f.Filtro(q, true);
+    escolhe("CODIGO_BANCO");
+    const struct {
+        ui::TSpeedButton* botao;
+        const char* dica;
+        QStringList titulos;  // of the boxes it asks with, each answered in turn by 1, 2
+        const char* acrescenta;
+    } casos[] = {
+        {f.SpeedButton3, "Igual", {"Valor igual a"}, " \"CODIGO_BANCO\" = 1"},
+        {f.SpeedButton6, "Diferente", {"Diferente de"}, " \"CODIGO_BANCO\" <> 1"},
+        {f.SpeedButton14, "Menor", {"Menor que"}, " \"CODIGO_BANCO\" < 1"},
+        {f.SpeedButton16, "Maior", {"Maior que"}, " \"CODIGO_BANCO\" > 1"},
+        {f.SpeedButton13, "Menor ou Igual", {"Menor ou igual a"}, " \"CODIGO_BANCO\" <= 1"},
+        {f.SpeedButton15, "Maior ou Igual", {"Maior ou igual a"}, " \"CODIGO_BANCO\" >= 1"},
+        {f.SpeedButton7, "", {"Iniciado por"}, " \"CODIGO_BANCO\" like '1%'"},
+        {f.SpeedButton11, "", {"Contendo"}, " \"CODIGO_BANCO\" like '%1%'"},
+        {f.SpeedButton10, "", {"Finalizado por"}, " \"CODIGO_BANCO\" like '%1'"},
+        {f.SpeedButton12, "", {"Valor Inicial", "Valor Final"}, " \"CODIGO_BANCO\" BETWEEN 1 AND 2"},
+        {f.SpeedButton9, "", {}, " AND "},
+        {f.SpeedButton8, "", {}, " OR "},
+        {f.SpeedButton4, "Abre Parênteses", {}, " ( "},
+        {f.SpeedButton5, "Fecha Parênteses", {}, " ) "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao->objectName().toStdString());
+        EXPECT_EQ(c.botao->toolTip().toStdString(), c.dica);
+        f.MemoWhere->clear();
+        ui::ScriptedDialogs dialogs;
+        int resposta = 0;
+        for (const QString& titulo : c.titulos)
+            dialogs.expectInput(titulo, QString(), QString::number(++resposta));
+        c.botao->click();
+        EXPECT_EQ(f.MemoWhere->toPlainText().toStdString(), c.acrescenta);
+        EXPECT_EQ(dialogs.pending(), QString());
+    }
+}
+
+// The criterion page from the keyboard, on the dialog as shown: Alt+L ("&Limpar") empties the criterion,
+// Alt+R ("&Restaurar") brings back the one the dialog opened with, Esc leaves the statement as it was.
+TEST_F(FiltroDialogo, ClearAndRestoreByTheirKeys) {
+    f.MemoWhere->setPlainText(QStringLiteral("\"CODIGO_BANCO\" = 1"));
+    QString limpo = QStringLiteral("<not shown>"), restaurado;
+    const testsupport::ModalEscape escape;
+    QTimer::singleShot(0, &f, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &f);
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, 2000));
+        f.MemoWhere->setFocus();
+        QTest::keyClicks(f.MemoWhere, QStringLiteral(" AND X"));
+        // A mnemonic presses its button as a click the user sees: a moment later.
+        QTest::keyClick(f.MemoWhere, Qt::Key_L, Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return f.MemoWhere->toPlainText().isEmpty(); }, 1000);
+        limpo = f.MemoWhere->toPlainText();
+        QTest::keyClick(f.MemoWhere, Qt::Key_R, Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return !f.MemoWhere->toPlainText().isEmpty(); }, 1000);
+        restaurado = f.MemoWhere->toPlainText();
+        QTest::keyClick(f.MemoWhere, Qt::Key_Escape);
+        if (f.isVisible()) {
+            ADD_FAILURE() << "Esc did not close the filter";
+            f.hide();
+        }
+    });
+    EXPECT_EQ(f.Filtro(q, false), QString::fromStdString(q.sqlText()));
+    EXPECT_EQ(limpo, QString());
+    EXPECT_EQ(restaurado, QStringLiteral("\"CODIGO_BANCO\" = 1"));
+}
+
 TEST_F(FiltroDialogo, WithoutAColumnTheValueIsAskedFirstThenRefused) {
     ui::ScriptedDialogs dialogs;
     f.Filtro(q, true);
     f.ListFieldWhere->setCurrentItem(nullptr);
-    dialogs.expectInput(QString(), QStringLiteral("X"));
+    dialogs.expectInput(QStringLiteral("Valor igual a"), QString(), QStringLiteral("X"));
     dialogs.expect(kSemCampo, MsgIcon::Error);
     f.SpeedButton3->click();
     dialogs.expect(kSemCampo, MsgIcon::Error);
@@ -206,7 +278,8 @@ TEST_F(FiltroDialogo, AnEmptyRangeIsNullAndABrokenCriterionIsRefused) {
     ui::ScriptedDialogs dialogs;
     f.Filtro(q, true);
     escolhe("NOME");
-    dialogs.expectInput(QString(), QString()).expectInput(QString(), QString());
+    dialogs.expectInput(QStringLiteral("Valor Inicial"), QString(), QString())
+        .expectInput(QStringLiteral("Valor Final"), QString(), QString());
     f.SpeedButton12->click();
     EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"NOME\" BETWEEN '' AND ''"));
     // '' is null in Oracle: the range is valid SQL that matches nothing; a broken criterion is not.

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
 
 #include "db/Abort.h"
 #include "db/Query.h"
@@ -11,6 +13,7 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "support/ModalEscape.h"
 #include "support/SessionDb.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogs.h"
@@ -319,6 +322,92 @@ TEST_F(PesquisaDialogo, ReportVariantOrdersByTitleKeepingTheMarks) {
         nomes += f.Query.field("NOME").asString() + ";";
     EXPECT_EQ(nomes, "Banco do Brasil;Bradesco;D'Ávila;Itaú;") << "ordered by the clicked column";
     EXPECT_EQ(*f.Resultado(), antes) << "the mark followed its row";
+}
+
+}  // namespace
+
+namespace {
+
+// The search panel worked from the keyboard, each variant shown modally as its callers open it: what
+// the box holds at show, Enter in the box searches and (unless the search ended the event) hands the
+// focus to the grid, Enter in the grid confirms the row it is on.
+TEST_F(PesquisaDialogo, TheSearchPanelByKeyboard) {
+    TF_PesquisaGlobal global;
+    global.Query.setSql({"SELECT CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO", " WHERE UPPER(NOME) like :wordsearch ",
+                         " ORDER BY CODIGO_BANCO"});
+    global.WordSearch = true;
+    TF_PesquisaGlobal2 global2;
+    TF_PesquisaGlobal5 global5;
+    const std::string sql = "SELECT CODIGO_BANCO, NOME FROM VELTA_FIN.BANCO ORDER BY CODIGO_BANCO";
+    const struct {
+        const char* nome;
+        TF_PesquisaBase* dialogo;
+        ui::TEdit* busca;
+        std::function<db::Value()> abre;
+        const char* naAbertura;  // the box at show, after "zz" was typed at the previous use
+        const char* digitado;    // typed over what the box holds (5 shows it selected; 2 is emptied first)
+        QWidget* enter;          // where Enter is pressed: the box, or another control of the panel
+        const char* codigos;     // listed after that Enter
+        bool gradeFocada;        // the focus went to the grid
+        bool confirmou;          // a single row found confirmed the dialog at once
+        std::int64_t resultado;
+    } casos[] = {
+        {"global: the box emptied, Enter searches", &global, global.Word_Search, [&] { return global.Open(); }, "",
+         "ita", global.Word_Search, "341;", true, false, 341},
+        {"2: the box keeps its text, Enter on the panel searches", &global2, global2.Word_Search,
+         [&] { return global2.Open(sql, 1, 2, 1, pgWordSearch); }, "zz", "ra", global2.RadioMaiuscula, "1;237;", true,
+         false, 1},
+        {"5: one row found confirms it", &global5, global5.Word_Search,
+         [&] { return global5.Open(sql, 1, 2, 1, pgWordSearch, QString()); }, "zz", "ita", global5.Word_Search, "341;",
+         false, true, 341},
+        {"5: Enter on the panel off the box confirms the row, unsearched", &global5, global5.Word_Search,
+         [&] { return global5.Open(sql, 1, 2, 1, pgWordSearch, QString()); }, "zz", "ita", global5.RadioMinuscula,
+         "1;77;237;341;", false, true, 1},
+        {"5: two rows found leave the focus in the box", &global5, global5.Word_Search,
+         [&] { return global5.Open(sql, 1, 2, 1, pgWordSearch, QString()); }, "zz", "b", global5.Word_Search, "1;237;",
+         false, false, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.busca->setText(QStringLiteral("zz"));
+        std::string naAbertura, codigosVistos;
+        bool gradeFocada = false, fechado = false;
+        const testsupport::ModalEscape escape;
+        QTimer::singleShot(0, c.dialogo, [&] {
+            TF_PesquisaBase& d = *c.dialogo;
+            ASSERT_EQ(QApplication::activeModalWidget(), &d);
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+            naAbertura = c.busca->text().toStdString();
+            EXPECT_EQ(d.focusWidget(), c.busca);
+            if (c.dialogo == &global2)
+                QTest::keyClick(c.busca, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(c.busca, QString::fromUtf8(c.digitado));
+            c.enter->setFocus();
+            QTest::keyClick(c.enter, Qt::Key_Return);
+            codigosVistos = codigos(d.Query);
+            d.Query.first();
+            fechado = !d.isVisible();
+            if (fechado)
+                return;
+            gradeFocada = d.focusWidget() == d.DBGrid1;
+            if (!gradeFocada) {
+                EXPECT_EQ(d.focusWidget(), c.enter) << "the focus stays where it was";
+            }
+            d.DBGrid1->setFocus();
+            QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+            if (d.isVisible()) {
+                ADD_FAILURE() << "Enter in the grid did not confirm";
+                d.hide();
+            }
+        });
+        const db::Value resultado = c.abre();
+        EXPECT_EQ(naAbertura, c.naAbertura);
+        EXPECT_EQ(codigosVistos, c.codigos);
+        EXPECT_EQ(fechado, c.confirmou);
+        EXPECT_EQ(gradeFocada, c.gradeFocada);
+        EXPECT_EQ(resultado.isNull() ? -1 : resultado.asInt(), c.resultado);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "LibraryFixture.h"
 #include "bordero/U_Bordero.h"
+#include "support/ModalEscape.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST_F(ExBordero, ModalRegisterOnlyWhenTheClocksAgree) {
             }
         });
         procura.start(10);
+        const testsupport::ModalEscape escape;
         library::ex_bordero(true);
         procura.stop();
         EXPECT_EQ(mostrado != nullptr, c.mostra);

@@ -186,8 +186,14 @@ TEST_F(Engine, OracleExpressionsGiveOraclesResults) {
         {"TO_CHAR(TRUNC(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'YYYY'), 'DD/MM/YYYY')", "01/01/2024"},
         {"TO_CHAR(TO_DATE('31/12/2024', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY')", "01/01/2025"},
         {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "29/02/2024"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('28/02/2023', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "31/03/2023"},
+        {"TO_CHAR(ROUND(TO_DATE('16/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY')", "01/04/2024"},
+        {"TO_CHAR(ROUND(TO_DATE('01/07/2024', 'DD/MM/YYYY'), 'YYYY'), 'DD/MM/YYYY')", "01/01/2025"},
+        {"TO_CHAR(ROUND(TO_DATE('30/06/2024', 'DD/MM/YYYY'), 'YYYY'), 'DD/MM/YYYY')", "01/01/2024"},
+        {"TO_CHAR(ROUND(TO_DATE('15/03/2024 23:00', 'DD/MM/YYYY HH24:MI'), 'MM'), 'DD/MM/YYYY')", "01/03/2024"},
         {"TO_CHAR(LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY')), 'DD')", "28"},
         {"MONTHS_BETWEEN(TO_DATE('31/03/2024', 'DD/MM/YYYY'), TO_DATE('29/02/2024', 'DD/MM/YYYY'))", 1},
+        {"MONTHS_BETWEEN(TO_DATE('02/02/1995', 'DD/MM/YYYY'), TO_DATE('01/01/1995', 'DD/MM/YYYY'))", 1 + 1.0 / 31},
     };
     for (const Case& c : cases) {
         Value got = conn->scalar(std::string("SELECT ") + c.expr + " FROM DUAL");
