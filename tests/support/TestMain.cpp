@@ -99,6 +99,17 @@ private:
     QTimer fecha_;
 };
 
+// A run asked for the server (VELTA_TEST_ENGINE=pg) where none is said to be there (VELTA_TEST_PG=1)
+// skips every test, saying so, instead of failing each on the connection.
+class SemServidor : public ::testing::Environment {
+    void SetUp() override {
+        const char* motor = std::getenv("VELTA_TEST_ENGINE");
+        const char* ha = std::getenv("VELTA_TEST_PG");
+        if (motor && std::string(motor) == "pg" && !(ha && std::string(ha) == "1"))
+            GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq o indicam)";
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new SemServidor);
     QApplication app(argc, argv);
     CaixaInesperada vigia;
     app.installEventFilter(&vigia);
