@@ -280,7 +280,7 @@ private:
     bool listagg(std::size_t at, Tokens& out, std::size_t& k) const {
         const std::size_t open = at + 1, end = close(open);
         const std::size_t group = end + 3;
-        if (!isWord(t_[end + 1], "WITHIN") || !isWord(t_[end + 2], "GROUP") || group >= t_.size() ||
+        if (group + 1 >= t_.size() || !isWord(t_[end + 1], "WITHIN") || !isWord(t_[end + 2], "GROUP") ||
             !isOp(t_[group], "(") || !isWord(t_[group + 1], "ORDER"))
             oracleError(906, "missing left parenthesis");
         if (isWord(t_[close(group) + 1], "OVER"))
