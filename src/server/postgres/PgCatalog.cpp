@@ -30,6 +30,8 @@ std::vector<std::string> split(const std::string& name) {
 db::FieldType fieldType(pg::Oid type, bool textType) {
     db::ColumnInfo c;
     pg::describe(type, -1, textType, c);
+    if (c.type == db::FieldType::Unknown && pg::cellOf(type, textType) == pg::Cell::Int)
+        return db::FieldType::Integer;
     return c.type == db::FieldType::Unknown && type == pg::kNumeric ? db::FieldType::Number : c.type;
 }
 

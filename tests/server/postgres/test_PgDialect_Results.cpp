@@ -406,4 +406,24 @@ TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
     }
 }
 
+// A number's column is typed as the embedded engine types it: a table's by its declaration, an expression's
+// (a literal, COUNT, ROWNUM, arithmetic) left to its values, as Oracle's NUMBER holds 97.08 where 0 stood.
+TEST_F(PgDialect, ColumnsAreTypedAsOnTheEmbeddedEngine) {
+    const char* const statements[] = {
+        "SELECT 0 VALOR_JUROS, N.X, V.V, N.G, V.T FROM NUMEROS N, VALORES V WHERE N.X = 3 AND V.ID = 1",
+        "SELECT COUNT(1), COUNT(*), SUM(X), MAX(X) FROM NUMEROS",
+        "SELECT ROWNUM, X + 1, NVL(X, 0), COUNT(*) OVER () FROM NUMEROS",
+    };
+    for (const char* sql : statements) {
+        auto onServer = pg->prepare(sql, db::parseParams(sql));
+        auto embedded = lite->prepare(sql, db::parseParams(sql));
+        onServer->execute();
+        embedded->execute();
+        ASSERT_EQ(onServer->columnCount(), embedded->columnCount()) << sql;
+        for (int c = 0; c < onServer->columnCount(); ++c)
+            EXPECT_EQ(onServer->column(c).type, embedded->column(c).type)
+                << sql << ": column " << embedded->column(c).name;
+    }
+}
+
 }  // namespace
