@@ -176,6 +176,25 @@ std::string targetTable(const std::string& sql, SqlKind kind) {
     return db::upperAscii(name);
 }
 
+bool starOfOneQuery(const std::string& sql) {
+    const auto t = tokenizeOracle(sql, db::SqlParams{});
+    std::size_t k = 1;
+    if (t.size() < 6 || !rewrite::isWord(t[0], "SELECT"))
+        return false;
+    if (t[k].kind == SqlToken::Word && rewrite::isOp(t[k + 1], "."))
+        k += 2;
+    if (!rewrite::isOp(t[k], "*") || !rewrite::isWord(t[k + 1], "FROM") || !rewrite::isOp(t[k + 2], "("))
+        return false;
+    const std::vector<long> m = rewrite::matchParens(t);
+    k = static_cast<std::size_t>(m[k + 2]) + 1;
+    if (rewrite::isWord(t[k], "AS"))
+        ++k;
+    if (rewrite::isName(t[k]))
+        ++k;
+    return t[k].kind == SqlToken::End || rewrite::isWord(t[k], "WHERE") || rewrite::isWord(t[k], "ORDER") ||
+           rewrite::isWord(t[k], "GROUP") || rewrite::isWord(t[k], "FOR") || rewrite::isWord(t[k], "FETCH");
+}
+
 // The column a value too large for it went to: from an INSERT's column and value lists or an UPDATE's SET,
 // where the value is a parameter or written out, checked against the columns' declared widths and
 // precisions.

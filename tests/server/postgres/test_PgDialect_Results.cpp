@@ -199,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Names, PgDialect, ::testing::Values(
     Case{"SELECT USER FROM DUAL", nullptr, "$USER"},
     Case{"SELECT \"X\" FROM \"NUMEROS\" WHERE \"X\" = 5", nullptr, "5"},
     Case{"SELECT /* VELTA.X SYSDATE || */ 'VELTA.T || SYSDATE' -- ROWNUM\n FROM DUAL", nullptr, "VELTA.T || SYSDATE"},
-    Case{"SELECT X FROM NUMEROS MINUS SELECT X FROM NUMEROS WHERE X > 2 ORDER BY 1", nullptr, "1; 2; NULL"}));
+    Case{"SELECT X FROM NUMEROS MINUS SELECT X FROM NUMEROS WHERE X > 2 ORDER BY 1", nullptr, "1; 2; NULL"},
+    Case{"SELECT N.X, M.X FROM NUMEROS N, NUMEROS M WHERE N.X = 1 AND M.X = 2", nullptr, "1, 2"},
+    Case{"SELECT COUNT(DISTINCT ROWID) FROM NUMEROS", nullptr, "5"},
+    Case{"SELECT X FROM NUMEROS N WHERE N.ROWID = (SELECT MIN(ROWID) FROM NUMEROS)", nullptr, "3"},
+    Case{"SELECT COUNT(*) FROM (SELECT ROWID, X FROM NUMEROS) V WHERE V.X > 2", nullptr, "2"}));
 
 // Oracle's empty text is null: literals, binds, what a text function leaves empty.
 INSTANTIATE_TEST_SUITE_P(EmptyText, PgDialect, ::testing::Values(
@@ -404,6 +408,45 @@ TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
             names.push_back(st->column(c).name);
         EXPECT_EQ(names, l.names) << l.sql << "\n" << pg->translate(l.sql);
     }
+}
+
+// What Oracle refuses is refused on both engines with its code, and what it changes is counted alike.
+TEST_F(PgDialect, RefusedAndCountedAsOracleDoes) {
+    const struct {
+        const char* sql;
+        int code;
+    } refused[] = {
+        {"SELECT VELTA_FIN.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
+        {"SELECT * FROM (SELECT X, X FROM NUMEROS)", 918},
+        {"SELECT * FROM (SELECT N.X, M.X FROM NUMEROS N, NUMEROS M) V ORDER BY 1", 918},
+    };
+    for (const auto& r : refused) {
+        for (db::Connection* conn : {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+            try {
+                rowsOf(*conn, r.sql);
+                ADD_FAILURE() << "accepted by " << (conn == pg.get() ? "the server" : "the embedded engine") << ": "
+                              << r.sql;
+            } catch (const db::DatabaseError& e) {
+                EXPECT_EQ(e.code(), r.code) << r.sql << ": " << e.what();
+            }
+        }
+    }
+    const struct {
+        const char* sql;
+        long long rows;
+    } counted[] = {
+        {"UPDATE DUAL SET DUMMY = DUMMY", 1},
+        {"UPDATE SYS.DUAL D SET D.DUMMY = D.DUMMY WHERE 1 = 0", 0},
+        {"BEGIN UPDATE DUAL SET DUMMY = DUMMY; UPDATE NUMEROS SET G = G WHERE X > 2; END;", 3},
+    };
+    for (const auto& c : counted) {
+        for (db::Connection* conn : {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+            auto st = conn->prepare(c.sql, db::parseParams(c.sql));
+            st->execute();
+            EXPECT_EQ(st->rowsAffected(), c.rows) << c.sql << (conn == pg.get() ? " on the server" : "");
+        }
+    }
+    EXPECT_EQ(rowsOf(*pg, "SELECT DUMMY FROM DUAL"), "X");
 }
 
 // A number's column is typed as the embedded engine types it: a table's by its declaration, an expression's
