@@ -99,6 +99,16 @@ std::map<const db::Connection*, std::string>& bancoDe() {
     return m;
 }
 
+bool serverGiven() {
+    const char* given = std::getenv("VELTA_TEST_PG");
+    return given && std::string(given) == "1";
+}
+
+// Called from a fixture's SetUp: the test is skipped, its body never runs.
+void skipWithoutServer() {
+    GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq o indicam)";
+}
+
 }  // namespace
 
 bool onServer() {
@@ -107,7 +117,10 @@ bool onServer() {
 }
 
 std::unique_ptr<db::Connection> freshErpDatabase(const std::string& user) {
-    if (!onServer()) {
+    // Without a server the server's run of a test is skipped; the fixture finishes on the embedded engine.
+    if (onServer() && !serverGiven())
+        skipWithoutServer();
+    if (!onServer() || !serverGiven()) {
         auto conn = server::SqliteConnection::open(":memory:", user);
         server::createSchema(*conn);
         return conn;
