@@ -1,6 +1,6 @@
 // Fetching a 100,000-row query on the PostgreSQL server through the dataset, next to raw libpq running the
-// same translated statement (prepared once; all rows read by type, in text and in binary form); and the
-// first 100 rows through the dataset.
+// same translated statement (prepared once; all rows read by type, in text and in binary form); the first
+// 100 rows through the dataset; and what an open keeps in memory.
 //
 // It needs a server and starts none: run it against a throw-away one with
 //     scripts/pg-cluster run build/bin/bench_pg_fetch
@@ -43,7 +43,8 @@ struct Fixture {
         conn = server::PgConnection::open("dbname=" + name);
         conn->execNative(
             "CREATE EXTENSION IF NOT EXISTS orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin;"
-            "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor numeric(15,2), "
+            "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor "
+            "numeric(15,2), "
             "data oracle.date);"
             "INSERT INTO velta_fin.bench_rows SELECT i, 'Cliente ' || i, i * 1.25, "
             "timestamp '2025-12-09' + (i % 365) * interval '1 day' FROM generate_series(1, 100000) i;");
@@ -180,8 +181,32 @@ void QueryPrimeiras100(benchmark::State& state) {
     q.close();
 }
 
+// What an open keeps in memory: the dataset over the 100,000 rows, measured while open, and the same rows
+// held whole in one PGresult as raw libpq's fetch keeps them.
+void MemoriaAoAbrir(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        std::size_t heap = bench::heapInUse();
+        {
+            db::Query q;
+            q.setSqlText(kSelect);
+            q.param("MINIMO").setAsInteger(0);
+            q.open();
+            state.counters["dataset_KiB"] = double(bench::heapInUse() - heap) / 1024.0;
+        }
+        heap = bench::heapInUse();
+        const char* minimo = "0";
+        PGresult* r = PQexecPrepared(f.raw, "raw", 1, &minimo, nullptr, nullptr, 1);
+        state.counters["pgresult_KiB"] = double(bench::heapInUse() - heap) / 1024.0;
+        PQclear(r);
+        std::printf("memory after opening 100000 rows: dataset %.0f KiB, raw result %.0f KiB\n",
+                    state.counters["dataset_KiB"].value, state.counters["pgresult_KiB"].value);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(MemoriaAoAbrir)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RawLibpqText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RawLibpqBinary)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(QueryOpenFetch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -193,7 +218,8 @@ int main(int argc, char** argv) {
         const bool up = PQstatus(probe) == CONNECTION_OK;
         PQfinish(probe);
         if (!up) {
-            std::fprintf(stderr, "bench_pg_fetch: sem servidor PostgreSQL; rode com scripts/pg-cluster run %s\n",
+            std::fprintf(stderr,
+                         "bench_pg_fetch: sem servidor PostgreSQL; rode com scripts/pg-cluster run %s\n",
                          argv[0]);
             return 1;
         }
@@ -203,8 +229,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     // Against the faster of raw libpq's two forms.
-    const bool text = reporter.get("RawLibpqText") > 0 &&
-                      reporter.get("RawLibpqText") < reporter.get("RawLibpqBinary");
+    const bool text =
+        reporter.get("RawLibpqText") > 0 && reporter.get("RawLibpqText") < reporter.get("RawLibpqBinary");
     bench::compare(reporter, "QueryOpenFetch", text ? "RawLibpqText" : "RawLibpqBinary", 1.5);
     fixtureSlot().reset();
     benchmark::Shutdown();

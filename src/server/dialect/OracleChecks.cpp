@@ -315,7 +315,8 @@ private:
                     oracleError(908, "missing NULL keyword");
             }
             const bool between = k > 0 && endsOperand(k - 1) && beginsOperand(k + 1);
-            if (between && (isWord(tk, "GLOB") || isWord(tk, "REGEXP") || isWord(tk, "MATCH")))
+            if (between && (isWord(tk, "GLOB") || isWord(tk, "REGEXP") || isWord(tk, "MATCH") || isWord(tk, "ILIKE") ||
+                            isWord(tk, "SIMILAR")))
                 oracleError(misplacedOperator(k, 920), "invalid relational operator");
             if (between && isWord(tk, "COLLATE"))
                 oracleError(misplacedOperator(k, 933), "SQL command not properly ended");

@@ -43,8 +43,8 @@ void PgConnection::Impl::forgetCatalog() {
     owners.clear();
 }
 
-std::vector<std::vector<std::string>> PgConnection::Impl::catalogRows(const char* sql,
-                                                                       const std::vector<std::string>& params) const {
+std::vector<std::vector<std::string>> PgConnection::Impl::catalogRows(
+    const char* sql, const std::vector<std::string>& params) const {
     core->takeConnection();
     std::vector<const char*> values;
     for (const std::string& p : params)
@@ -81,13 +81,16 @@ const PgConnection::Impl::Routine& PgConnection::Impl::routine(const std::string
     } else {
         r.name = parts[0];
     }
+    // A name without its schema is the session's schema's, as Oracle looks it up: the server's own
+    // functions (pg_catalog's, orafce's) are no stored routines of the ERP.
+    if (r.schema.empty())
+        r.schema = "velta";
     const auto rows = catalogRows(
         "SELECT p.prokind, n.nspname, coalesce(array_to_string(p.proargnames, ','), ''), "
         "coalesce(array_to_string(p.proargmodes, ','), ''), "
         "coalesce(array_to_string(coalesce(p.proallargtypes, p.proargtypes::oid[]), ','), '') "
         "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE p.proname = $1 AND ($2 = '' AND n.nspname = ANY (current_schemas(false)) OR n.nspname = $2) "
-        "ORDER BY array_position(current_schemas(false), n.nspname::name) NULLS LAST LIMIT 1",
+        "WHERE p.proname = $1 AND n.nspname = $2 LIMIT 1",
         {r.name, r.schema});
     if (!rows.empty()) {
         const auto& row = rows[0];
@@ -140,7 +143,8 @@ bool PgConnection::Impl::hasTable(const std::string& name) const {
     auto it = tables.find(name);
     if (it != tables.end())
         return it->second;
-    const auto rows = catalogRows("SELECT c.relkind FROM pg_class c WHERE c.oid = to_regclass($1)", {lower(name)});
+    const auto rows =
+        catalogRows("SELECT c.relkind FROM pg_class c WHERE c.oid = to_regclass($1)", {lower(name)});
     const bool table = !rows.empty() && (rows[0][0] == "r" || rows[0][0] == "p");
     tables.emplace(name, table);
     return table;
@@ -232,7 +236,8 @@ void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vecto
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto rows = impl.catalogRows(
         "SELECT upper(a.attname), a.atttypmod, t.typcategory FROM pg_attribute a JOIN pg_type t ON t.oid = "
-        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        "a.atttypid WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY "
+        "a.attnum",
         {lowerTable});
     if (pool.kind == SqlKind::Insert && k < t.size() && rewrite::isWord(t[k - 1], "VALUES")) {
         // No column list: the values go to the columns in their order.
@@ -366,9 +371,9 @@ void PgConnection::Impl::callServer(const std::string& name, std::vector<db::Val
         for (std::size_t k = 0; k < outputs.size() && static_cast<int>(k) < PQnfields(row.get()); ++k) {
             db::Value v;
             if (!PQgetisnull(row.get(), 0, static_cast<int>(k)))
-                (p.binary ? pg::readBinary : pg::readText)(p.cells[k], PQgetvalue(row.get(), 0, static_cast<int>(k)),
-                                                           PQgetlength(row.get(), 0, static_cast<int>(k)),
-                                                           r.params[outputs[k]].type, v);
+                (p.binary ? pg::readBinary : pg::readText)(
+                    p.cells[k], PQgetvalue(row.get(), 0, static_cast<int>(k)),
+                    PQgetlength(row.get(), 0, static_cast<int>(k)), r.params[outputs[k]].type, v);
             args[outputs[k]] = v;
         }
     }

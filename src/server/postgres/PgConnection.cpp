@@ -24,14 +24,15 @@ namespace {
         why = "o usuário ou a senha não foram aceitos pelo servidor";
     else if (reason.find("does not exist") != std::string::npos)
         why = "o banco de dados não existe no servidor";
-    else if (reason.find("No such file") != std::string::npos || reason.find("Connection refused") != std::string::npos ||
+    else if (reason.find("No such file") != std::string::npos ||
+             reason.find("Connection refused") != std::string::npos ||
              reason.find("could not translate host name") != std::string::npos)
         why = "o servidor não está no ar ou não pode ser alcançado";
     else
         why = "o servidor recusou a conexão";
     PQfinish(c);
-    throw db::DatabaseError("Não foi possível conectar ao banco de dados \"" + database + "\" no servidor \"" + host +
-                                "\": " + why + ". (" + reason + ")",
+    throw db::DatabaseError("Não foi possível conectar ao banco de dados \"" + database +
+                                "\" no servidor \"" + host + "\": " + why + ". (" + reason + ")",
                             3113);
 }
 
@@ -58,7 +59,8 @@ std::unique_ptr<PgConnection> PgConnection::open(const std::string& conninfo, co
     PgCore& core = *impl.core;
     core.conn = c;
     core.self = conn.get();
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // notices are no one's business here
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);  // notices are no one's business here
     core.user = db::upperAscii(PQuser(c) ? PQuser(c) : "");
     // SYSDATE is the server's clock in the server's own zone, which the session's UTC would hide.
     {
@@ -67,10 +69,11 @@ std::unique_ptr<PgConnection> PgConnection::open(const std::string& conninfo, co
         if (impl.serverZone.empty())
             impl.serverZone = "UTC";
     }
-    const std::string setup = "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
-                              "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres'; "
-                              "SET lock_timeout = " +
-                              std::to_string(std::max(0, options.lockTimeoutMs));
+    const std::string setup =
+        "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
+        "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres'; "
+        "SET lock_timeout = " +
+        std::to_string(std::max(0, options.lockTimeoutMs));
     core.command(setup);
     // orafce's own text types read as texts.
     {
@@ -121,9 +124,10 @@ void PgConnection::Impl::ensureHelpers() {
     if (helpersReady)
         return;
     if (catalogRows("SELECT 1 FROM pg_extension WHERE extname = 'orafce'", {}).empty())
-        throw db::DatabaseError("O banco de dados \"" + self.database() +
-                                    "\" não tem a extensão orafce, de que o sistema precisa (CREATE EXTENSION orafce).",
-                                3001);
+        throw db::DatabaseError(
+            "O banco de dados \"" + self.database() +
+                "\" não tem a extensão orafce, de que o sistema precisa (CREATE EXTENSION orafce).",
+            3001);
     core->command(pg::helperSql(serverZone));
     helpersReady = true;
 }
@@ -202,35 +206,9 @@ void PgConnection::setSessionValue(const std::string& name, db::Value v) {
     const std::string key = db::upperAscii(name);
     const std::string setting = pg::nlsSetting(key);
     if (!setting.empty())
-        impl_->catalogRows("SELECT set_config($1, $2, false)", {setting, v.isNull() ? std::string() : v.asString()});
+        impl_->catalogRows("SELECT set_config($1, $2, false)",
+                           {setting, v.isNull() ? std::string() : v.asString()});
     impl_->session[key] = std::move(v);
-}
-
-std::unique_ptr<db::Statement> PgConnection::run(const std::string& sql, const std::vector<db::Value>& params) {
-    db::SqlParams p = db::parseParams(sql);
-    if (params.size() > p.names.size())
-        throw oraError(1036, "illegal variable name/number");
-    auto st = prepare(sql, p);
-    for (std::size_t i = 0; i < params.size(); ++i)
-        st->bind(static_cast<int>(i), params[i]);
-    st->execute();
-    return st;
-}
-
-void PgConnection::exec(const std::string& sql, const std::vector<db::Value>& params) {
-    auto st = run(sql, params);
-    while (st->columnCount() > 0 && st->next()) {
-    }
-}
-
-db::Value PgConnection::scalar(const std::string& sql, const std::vector<db::Value>& params) {
-    auto st = run(sql, params);
-    if (st->columnCount() == 0 || !st->next())
-        return db::Value();
-    db::Value v = st->value(0);
-    while (st->next()) {
-    }
-    return v;
 }
 
 void PgConnection::execNative(const std::string& pgSql) {

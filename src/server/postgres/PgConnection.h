@@ -62,7 +62,8 @@ public:
     // SET ROLE is recognised here but run by the ERP side, which knows the roles: the statement may
     // carry a password, so it is never translated, cached or shown. Without a handler no role exists
     // (ORA-01919).
-    using RoleHandler = std::function<std::unique_ptr<db::Statement>(PgConnection& conn, const std::string& sql)>;
+    using RoleHandler =
+        std::function<std::unique_ptr<db::Statement>(PgConnection& conn, const std::string& sql)>;
     void setRoleHandler(RoleHandler handler);
 
     // Values this side keeps for the session (a registered procedure's state), by upper-case name. The
@@ -70,11 +71,6 @@ public:
     db::Value sessionValue(const std::string& name) const;
     void setSessionValue(const std::string& name, db::Value v);
 
-    // Convenience for routines, tools and tests: run Oracle SQL with positional values bound to the
-    // parameters in order of first appearance.
-    void exec(const std::string& sql, const std::vector<db::Value>& params = {});
-    // First column of the first row; null when there is no row.
-    db::Value scalar(const std::string& sql, const std::vector<db::Value>& params = {});
     // Runs PostgreSQL's own SQL, untranslated (schema scripts, benchmark baselines); several statements
     // may follow each other.
     void execNative(const std::string& pgSql);
@@ -89,7 +85,6 @@ public:
 
 private:
     PgConnection();
-    std::unique_ptr<db::Statement> run(const std::string& sql, const std::vector<db::Value>& params);
     std::unique_ptr<Impl> impl_;
     friend struct Impl;
 };

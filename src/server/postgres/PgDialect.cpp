@@ -69,7 +69,9 @@ public:
         for (auto [b, e] : items(all, m, 0, args.size())) {
             if (!inner.empty())
                 inner.push_back(token(K::Op, ",", ""));
-            append(inner, call(kText, "", Tokens(args.begin() + static_cast<long>(b), args.begin() + static_cast<long>(e))));
+            append(inner,
+                   call(kText, "",
+                        Tokens(args.begin() + static_cast<long>(b), args.begin() + static_cast<long>(e))));
         }
         // CONCAT drops nulls; the empty text it may give is Oracle's null.
         return call("NULLIF", lead, [&] {
@@ -106,7 +108,8 @@ Tokens derivedTables(const Tokens& t) {
         const SqlToken& tk = t[k];
         if (isOp(tk, "(")) {
             const SqlToken& before = k > 0 ? t[k - 1] : tk;
-            const bool item = inFrom.back() && (isWord(before, "FROM") || isWord(before, "JOIN") || isOp(before, ","));
+            const bool item =
+                inFrom.back() && (isWord(before, "FROM") || isWord(before, "JOIN") || isOp(before, ","));
             const bool query = isWord(t[k + 1], "SELECT") || isWord(t[k + 1], "WITH") || isOp(t[k + 1], "(");
             if (item && query) {
                 const SqlToken& after = t[static_cast<std::size_t>(m[k]) + 1];
@@ -118,9 +121,10 @@ Tokens derivedTables(const Tokens& t) {
             inFrom.pop_back();
         } else if (isWord(tk, "FROM")) {
             inFrom.back() = true;
-        } else if (isWord(tk, "WHERE") || isWord(tk, "GROUP") || isWord(tk, "ORDER") || isWord(tk, "HAVING") ||
-                   isWord(tk, "UNION") || isWord(tk, "INTERSECT") || isWord(tk, "EXCEPT") || isWord(tk, "SELECT") ||
-                   isWord(tk, "CONNECT") || isWord(tk, "START") || isWord(tk, "FOR") || isWord(tk, "ON")) {
+        } else if (isWord(tk, "WHERE") || isWord(tk, "GROUP") || isWord(tk, "ORDER") ||
+                   isWord(tk, "HAVING") || isWord(tk, "UNION") || isWord(tk, "INTERSECT") ||
+                   isWord(tk, "EXCEPT") || isWord(tk, "SELECT") || isWord(tk, "CONNECT") ||
+                   isWord(tk, "START") || isWord(tk, "FOR") || isWord(tk, "ON")) {
             inFrom.back() = isWord(tk, "ON") && inFrom.back();
         }
     }
@@ -221,11 +225,11 @@ Tokens quotedNames(Tokens t) {
         if (tk.kind != K::Quoted)
             continue;
         const std::string inner = tk.text.substr(1, tk.text.size() - 2);
-        const bool plain = !inner.empty() && !std::isdigit(static_cast<unsigned char>(inner[0])) &&
-                           std::all_of(inner.begin(), inner.end(), [](char c) {
-                               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-                                      c == '#';
-                           });
+        const bool plain =
+            !inner.empty() && !std::isdigit(static_cast<unsigned char>(inner[0])) &&
+            std::all_of(inner.begin(), inner.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+            });
         if (plain) {
             std::string lower = inner;
             for (char& c : lower)
@@ -255,13 +259,13 @@ class PgTarget final : public DialectTarget {
 public:
     bool offersFunction(const std::string& name) const override {
         static const std::set<std::string> kOffered = {
-            "NVL",        "NVL2",     "DECODE",     "CONCAT",         "TO_CHAR", "TO_DATE", "TO_NUMBER",
-            "TRUNC",      "ROUND",    "MOD",        "CEIL",           "FLOOR",   "ABS",     "SIGN",
-            "POWER",      "SQRT",     "GREATEST",   "LEAST",          "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN",
-            "UPPER",      "LOWER",    "INITCAP",    "LENGTH",         "SUBSTR",  "INSTR",   "LPAD",
-            "RPAD",       "TRIM",     "LTRIM",      "RTRIM",          "REPLACE", "CHR",     "ASCII",
-            "COUNT",      "SUM",      "AVG",        "MIN",            "MAX",     "COALESCE", "NULLIF",
-            "CAST",       "ROW_NUMBER", "RANK",     "DENSE_RANK",     "LAG",     "LEAD",    "LISTAGG"};
+            "NVL",   "NVL2",       "DECODE",   "CONCAT",     "TO_CHAR",    "TO_DATE",  "TO_NUMBER",
+            "TRUNC", "ROUND",      "MOD",      "CEIL",       "FLOOR",      "ABS",      "SIGN",
+            "POWER", "SQRT",       "GREATEST", "LEAST",      "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN",
+            "UPPER", "LOWER",      "INITCAP",  "LENGTH",     "SUBSTR",     "INSTR",    "LPAD",
+            "RPAD",  "TRIM",       "LTRIM",    "RTRIM",      "REPLACE",    "CHR",      "ASCII",
+            "COUNT", "SUM",        "AVG",      "MIN",        "MAX",        "COALESCE", "NULLIF",
+            "CAST",  "ROW_NUMBER", "RANK",     "DENSE_RANK", "LAG",        "LEAD",     "LISTAGG"};
         return kOffered.count(name) > 0;
     }
 
@@ -269,6 +273,11 @@ public:
         if (t.size() < 2)
             oracleError(900, "invalid SQL statement");
         t = upperNames(std::move(t));
+        for (std::size_t k = 0; k + 1 < t.size(); ++k)
+            if (isWord(t[k], "FOR") && isWord(t[k + 1], "UPDATE"))
+                for (std::size_t w = k + 2; w < t.size(); ++w)
+                    if (isWord(t[w], "WAIT"))
+                        unsupported("FOR UPDATE WAIT n on the server (it waits as long as its lock timeout)");
         t = rewriteNames(t, catalog, kSpelling);
         sequencesExist(t, catalog);
         t = rewriteDmlForms(std::move(t), kSpelling);

@@ -84,9 +84,10 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
     if (s == "23503") {
         const std::string named = " (" + db::upperAscii(e.schema) + "." + constraint + ")";
         // The child's insert or update names its own table; a parent's delete or update the child's.
-        const bool parent = startsWith(m, "update or delete") || c.kind == SqlKind::Delete ||
-                            (c.kind == SqlKind::Update && !startsWith(m, "insert or update") && !c.table.empty() &&
-                             c.table != table && c.table != db::upperAscii(e.schema) + "." + table);
+        const bool parent =
+            startsWith(m, "update or delete") || c.kind == SqlKind::Delete ||
+            (c.kind == SqlKind::Update && !startsWith(m, "insert or update") && !c.table.empty() &&
+             c.table != table && c.table != db::upperAscii(e.schema) + "." + table);
         if (parent)
             return oraError(2292, "integrity constraint" + named + " violated - child record found");
         return oraError(2291, "integrity constraint" + named + " violated - parent key not found");
@@ -115,9 +116,9 @@ db::DatabaseError oracleError(const PgServerError& e, const PgFailureContext& c)
                                       (c.column.empty() ? std::string() : " (" + c.column + ")"));
         return oraError(1426, "numeric overflow");
     }
+    // NOWAIT's and the lock timeout's alike: the clerk is told to try again.
     if (s == "55P03")
-        return c.waits ? oraError(30006, "resource busy; acquire with WAIT timeout expired")
-                       : oraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        return oraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (s == "40P01")
         return oraError(60, "deadlock detected while waiting for resource");
     if (s == "40001")

@@ -16,7 +16,6 @@ struct PgFailureContext {
     std::string table;   // the table an INSERT, UPDATE or DELETE changes, upper case, as written
     std::string column;  // "TABLE"."COLUMN" of a value too large, when the driver could tell it
     int length = 0;      // that value's length in characters
-    bool waits = false;  // a FOR UPDATE WAIT n
     // Finds column and length for a value too large or a number past its precision (asks the catalog).
     std::function<void(const PgServerError&, PgFailureContext&)> locate;
 };

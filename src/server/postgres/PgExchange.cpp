@@ -131,7 +131,8 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
         PQsendPrepare(conn, p->name.c_str(), pool.sql.c_str(), static_cast<int>(types.size()), types.data());
         PQsendDescribePrepared(conn, p->name.c_str());
         if (protect)
-            PQsendQueryParams(conn, "RELEASE SAVEPOINT ora_prepare", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            PQsendQueryParams(conn, "RELEASE SAVEPOINT ora_prepare", 0, nullptr, nullptr, nullptr, nullptr,
+                              0);
         PQpipelineSync(conn);
         PgResult error, described;
         if (protect)
@@ -149,7 +150,8 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
                 db::ColumnInfo c;
                 c.name = PQfname(d, i);
                 // Unquoted names come back folded to lower case; Oracle shows them in upper case.
-                if (std::none_of(c.name.begin(), c.name.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+                if (std::none_of(c.name.begin(), c.name.end(),
+                                 [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
                     c.name = db::upperAscii(c.name);
                 const pg::Oid type = PQftype(d, i);
                 const bool text = textTypes.count(type) > 0;
@@ -172,10 +174,12 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
         // cannot tell one, guess it (a null's declared type never reaches the driver), the next guess when
         // the last one did not agree.
         const std::string state = sqlstate(error.get());
-        const int undetermined = state == "42P18" || state == "42P08" ? undeterminedParameter(error.get()) : 0;
+        const int undetermined =
+            state == "42P18" || state == "42P08" ? undeterminedParameter(error.get()) : 0;
         const bool mismatch = state == "42883" || state == "42804" || state == "42725" || state == "42846";
         bool retry = false;
-        if (undetermined > 0 && undetermined <= static_cast<int>(types.size()) && types[undetermined - 1] == 0) {
+        if (undetermined > 0 && undetermined <= static_cast<int>(types.size()) &&
+            types[undetermined - 1] == 0) {
             const std::size_t i = static_cast<std::size_t>(undetermined - 1);
             guesses[i] = 0;
             types[i] = guessed(*values[i], 0);
@@ -232,8 +236,8 @@ void PgExchange::send(const PgPrepared& p, const std::vector<const db::Value*>& 
             core_.fail(nullptr, context_);
         PQsendQueryParams(c, "SAVEPOINT ora_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
-    const int sent = PQsendQueryPrepared(c, p.name.c_str(), static_cast<int>(n), values_.data(), lengths_.data(),
-                                         formats_.data(), format);
+    const int sent = PQsendQueryPrepared(c, p.name.c_str(), static_cast<int>(n), values_.data(),
+                                         lengths_.data(), formats_.data(), format);
     if (protected_) {
         PQsendQueryParams(c, "RELEASE SAVEPOINT ora_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(c);

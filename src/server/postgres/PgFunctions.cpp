@@ -35,7 +35,7 @@ bool numberModel(const std::string& model) {
 }
 
 // The text functions whose empty answer PostgreSQL keeps and Oracle reads as null.
-const std::set<std::string> kTextResults = {"UPPER", "LOWER", "INITCAP", "SUBSTR", "LPAD",     "RPAD",
+const std::set<std::string> kTextResults = {"UPPER", "LOWER", "INITCAP", "SUBSTR",  "LPAD",      "RPAD",
                                             "TRIM",  "LTRIM", "RTRIM",   "REPLACE", "TRANSLATE", "CHR"};
 
 class Functions {
@@ -114,7 +114,8 @@ private:
         } else if (name == "TO_DATE" && n == 1) {
             with = call("TO_DATE", lead, join({arg(args[0]), call(kDateFormat, " ")}));
         } else if (name == "REPLACE" && n == 2) {  // Oracle's takes the search out
-            with = nullIfEmpty(lead, call("REPLACE", "", join({arg(args[0]), arg(args[1]), {token(K::String, "''")}})));
+            with = nullIfEmpty(
+                lead, call("REPLACE", "", join({arg(args[0]), arg(args[1]), {token(K::String, "''")}})));
         } else if ((name == "LPAD" || name == "RPAD") && (n == 2 || n == 3)) {
             // A text in SQL holds at most 4000 characters, as Oracle's VARCHAR2 there.
             const Tokens width = parenthesized(arg(args[1]));
@@ -144,9 +145,10 @@ private:
             const Tokens divisor = arg(args[1]);
             Tokens test = parenthesized(divisor);
             append(test, {token(K::Op, "="), token(K::Number, "0")});
-            with = divisor.size() == 1 && divisor[0].kind == K::Number
-                       ? call("MOD", lead, joinArgs(args))
-                       : caseOf(lead, {{test, parenthesized(arg(args[0]))}}, call("MOD", " ", joinArgs(args)));
+            with =
+                divisor.size() == 1 && divisor[0].kind == K::Number
+                    ? call("MOD", lead, joinArgs(args))
+                    : caseOf(lead, {{test, parenthesized(arg(args[0]))}}, call("MOD", " ", joinArgs(args)));
         } else if (name == "POWER" && n == 2) {
             Tokens base = call("CAST", "", [&] {
                 Tokens a = arg(args[0]);
@@ -236,7 +238,8 @@ private:
             return a;
         }());
         if (shift > 0)
-            append(number, {token(K::Op, "*"), token(K::Number, "1" + std::string(static_cast<std::size_t>(shift), '0'))});
+            append(number, {token(K::Op, "*"),
+                            token(K::Number, "1" + std::string(static_cast<std::size_t>(shift), '0'))});
         Tokens text = call("TO_CHAR", "", join({number, {token(K::String, "'" + pgModel + "'")}}));
         if (nls)
             text = call("TRANSLATE", "", join({text, {token(K::String, "',.'")}, call(kGroupDecimal, " ")}));
@@ -259,10 +262,10 @@ private:
         inner.push_back(t_[as]);
         std::size_t k = as + 1;
         static const std::map<std::string, const char*> kTypes = {
-            {"VARCHAR2", "VARCHAR"}, {"NVARCHAR2", "VARCHAR"}, {"NCHAR", "CHAR"},  {"NUMBER", "NUMERIC"},
-            {"DATE", "ORACLE.DATE"}, {"BINARY_DOUBLE", "FLOAT8"}, {"BINARY_FLOAT", "FLOAT4"},
-            {"CLOB", "TEXT"},        {"NCLOB", "TEXT"},        {"LONG", "TEXT"},  {"BLOB", "BYTEA"},
-            {"RAW", "BYTEA"}};
+            {"VARCHAR2", "VARCHAR"},    {"NVARCHAR2", "VARCHAR"}, {"NCHAR", "CHAR"},
+            {"NUMBER", "NUMERIC"},      {"DATE", "ORACLE.DATE"},  {"BINARY_DOUBLE", "FLOAT8"},
+            {"BINARY_FLOAT", "FLOAT4"}, {"CLOB", "TEXT"},         {"NCLOB", "TEXT"},
+            {"LONG", "TEXT"},           {"BLOB", "BYTEA"},        {"RAW", "BYTEA"}};
         const auto mapped = kTypes.find(upper(t_[k].text));
         SqlToken type = t_[k];
         if (mapped != kTypes.end())

@@ -159,7 +159,8 @@ struct PgConnection::Impl final : RoutineCatalog {
     std::shared_ptr<PgCached> lookup(const std::string& sql, const db::SqlParams& params);
     const Routine& routine(const std::string& name) const;
     // Rows of a catalog query with text parameters (run outside any statement's savepoint).
-    std::vector<std::vector<std::string>> catalogRows(const char* sql, const std::vector<std::string>& params) const;
+    std::vector<std::vector<std::string>> catalogRows(const char* sql,
+                                                      const std::vector<std::string>& params) const;
     void callServer(const std::string& name, std::vector<db::Value>& args);
 
     // RoutineCatalog
@@ -182,6 +183,7 @@ void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vecto
 
 // Statement objects handed to the dataset layer.
 std::unique_ptr<db::Statement> makePgStatement(const std::shared_ptr<PgCore>& core,
-                                               const std::shared_ptr<PgCached>& cached, PgConnection::Impl& impl);
+                                               const std::shared_ptr<PgCached>& cached,
+                                               PgConnection::Impl& impl);
 
 }  // namespace server

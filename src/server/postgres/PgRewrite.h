@@ -9,7 +9,8 @@ namespace server::pg {
 inline constexpr const char* kText = "PG_TEMP.ORA_TEXT";    // Oracle's text of a value
 inline constexpr const char* kMinus = "PG_TEMP.ORA_MINUS";  // a - b, dates in days
 inline constexpr const char* kSysdate = "PG_TEMP.ORA_SYSDATE";
-inline constexpr const char* kGroupDecimal = "PG_TEMP.ORA_NLS_GD";  // the session's group and decimal characters
+inline constexpr const char* kGroupDecimal =
+    "PG_TEMP.ORA_NLS_GD";  // the session's group and decimal characters
 inline constexpr const char* kDateFormat = "PG_TEMP.ORA_NLS_DATE_FORMAT";
 
 const rewrite::Spelling& spelling();

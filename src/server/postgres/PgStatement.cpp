@@ -1,5 +1,8 @@
 // Statements of the PostgreSQL driver: one prepared statement whose rows come one by one, or the parts of
 // a block run as one unit.
+#include <exception>
+#include <utility>
+
 #include "db/Text.h"
 #include "server/dialect/OracleErrors.h"
 #include "server/postgres/PgInternals.h"
@@ -15,7 +18,10 @@ namespace {
 class PgStatement final : public db::Statement, public PgStreaming {
 public:
     PgStatement(std::shared_ptr<PgCore> core, std::shared_ptr<PgCached> cached, PgConnection::Impl& impl)
-        : core_(std::move(core)), cached_(std::move(cached)), impl_(impl), x_(*core_),
+        : core_(std::move(core)),
+          cached_(std::move(cached)),
+          impl_(impl),
+          x_(*core_),
           binds_(static_cast<std::size_t>(cached_->params)) {}
     ~PgStatement() override {
         try {
@@ -47,7 +53,6 @@ public:
         PgFailureContext context;
         context.kind = pool.kind;
         context.table = targetTable(pool.sql, pool.kind);
-        context.waits = pool.kind == SqlKind::Select && pool.sql.find(" WAIT ") != std::string::npos;
         context.locate = [this](const PgServerError& e, PgFailureContext& c) {
             locateColumn(impl_, *cached_->parts[0].pool, values_, e, c);
         };
@@ -61,15 +66,31 @@ public:
         }
         streaming_ = true;
         core_->streaming = this;
+        // The first row (or the statement's failure) comes now, as the embedded engine steps to it.
+        try {
+            row_ = x_.nextRow();
+        } catch (...) {
+            ended();
+            throw;
+        }
+        pending_ = true;
+        if (!row_)
+            ended();
     }
 
     bool next() override {
+        if (pending_) {
+            pending_ = false;
+            return onRow_ = static_cast<bool>(row_);
+        }
         row_.reset();
         if (buffered_) {
             if (++at_ < buffer_.size() / columns())
                 return onRow_ = true;
             buffered_ = onRow_ = false;
             buffer_.clear();
+            if (broken_)
+                std::rethrow_exception(std::exchange(broken_, nullptr));
             return false;
         }
         onRow_ = false;
@@ -91,7 +112,9 @@ public:
     }
 
     int columnCount() const override { return prepared_ ? static_cast<int>(prepared_->columns.size()) : 0; }
-    const db::ColumnInfo& column(int i) const override { return prepared_->columns.at(static_cast<std::size_t>(i)); }
+    const db::ColumnInfo& column(int i) const override {
+        return prepared_->columns.at(static_cast<std::size_t>(i));
+    }
 
     db::Value value(int i) const override {
         if (!onRow_)
@@ -131,26 +154,29 @@ public:
             rows.resize(n);
             decode(keep.get(), rows.data());
         }
+        // A failure past the rows read so far is this statement's, told when its reader gets there.
         try {
             while (PgResult r = x_.nextRow()) {
                 rows.resize(rows.size() + n);
                 decode(r.get(), rows.data() + rows.size() - n);
             }
-        } catch (...) {
-            streaming_ = false;
-            throw;
+        } catch (const db::DatabaseError&) {
+            broken_ = std::current_exception();
         }
         streaming_ = false;
         buffer_ = std::move(rows);
         buffered_ = true;
-        at_ = 0;
-        if (!keep)  // not on a row yet: the next row is the first one kept
-            at_ = static_cast<std::size_t>(-1);
-        onRow_ = onRow_ && keep;
+        // On the row kept: it is the buffer's first; before it (or any row): the next row is the first.
+        const bool on = onRow_ && keep && !pending_;
+        at_ = on ? 0 : static_cast<std::size_t>(-1);
+        onRow_ = on;
+        pending_ = false;
     }
 
 private:
-    std::size_t columns() const { return prepared_ && !prepared_->columns.empty() ? prepared_->columns.size() : 1; }
+    std::size_t columns() const {
+        return prepared_ && !prepared_->columns.empty() ? prepared_->columns.size() : 1;
+    }
 
     void decode(const PGresult* r, db::Value* out) const {
         for (int i = 0, n = columnCount(); i < n; ++i)
@@ -182,8 +208,10 @@ private:
 
     // The run before this one: its rows still coming are dropped.
     void stop() {
+        pending_ = false;
         row_.reset();
         buffer_.clear();
+        broken_ = nullptr;
         buffered_ = onRow_ = false;
         if (streaming_ && core_->alive) {
             ended();
@@ -201,8 +229,10 @@ private:
     PgPrepared* prepared_ = nullptr;
     PgResult row_;
     std::vector<db::Value> buffer_;  // the rows drained, one after another
+    std::exception_ptr broken_;      // what ended the drained rows early
     std::size_t at_ = 0;
     bool buffered_ = false, streaming_ = false, onRow_ = false;
+    bool pending_ = false;  // the first row read by execute, not yet handed out by next
     long long rows_ = 0;
 };
 
@@ -210,7 +240,9 @@ private:
 class PgBlock final : public db::Statement {
 public:
     PgBlock(std::shared_ptr<PgCore> core, std::shared_ptr<PgCached> cached, PgConnection::Impl& impl)
-        : core_(std::move(core)), cached_(std::move(cached)), impl_(impl),
+        : core_(std::move(core)),
+          cached_(std::move(cached)),
+          impl_(impl),
           binds_(static_cast<std::size_t>(cached_->params)) {}
 
     void bind(int index, const db::Value& v) override {
@@ -279,10 +311,9 @@ private:
                         const int i = static_cast<int>(j);
                         if (PQgetisnull(row.get(), 0, i))
                             continue;
-                        (p.binary ? pg::readBinary : pg::readText)(p.cells[j], PQgetvalue(row.get(), 0, i),
-                                                                   PQgetlength(row.get(), 0, i),
-                                                                   db::FieldType::Unknown,
-                                                                   args[static_cast<std::size_t>(part.part.argSlots[j])]);
+                        (p.binary ? pg::readBinary : pg::readText)(
+                            p.cells[j], PQgetvalue(row.get(), 0, i), PQgetlength(row.get(), 0, i),
+                            db::FieldType::Unknown, args[static_cast<std::size_t>(part.part.argSlots[j])]);
                     }
             }
             x.finish();
@@ -303,7 +334,8 @@ private:
 }  // namespace
 
 std::unique_ptr<db::Statement> makePgStatement(const std::shared_ptr<PgCore>& core,
-                                               const std::shared_ptr<PgCached>& cached, PgConnection::Impl& impl) {
+                                               const std::shared_ptr<PgCached>& cached,
+                                               PgConnection::Impl& impl) {
     if (cached->translation.block)
         return std::make_unique<PgBlock>(core, cached, impl);
     return std::make_unique<PgStatement>(core, cached, impl);

@@ -105,12 +105,13 @@ bool readNumeric(const char* p, int length, T want, db::Value& out) {
             }
             const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
             if (fitsInteger && v <= limit)
-                return setInteger(out, negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v),
-                                  want);
+                return setInteger(
+                    out, negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v), want);
         }
         // A quotient of two exact doubles is the nearest double to the decimal.
-        static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         if (mantissa <= (std::uint64_t{1} << 53) && exponent <= 0 && exponent >= -22) {
             const double v = static_cast<double>(mantissa) / kPowers[-exponent];
             return setReal(out, negative ? -v : v, want);
@@ -146,7 +147,8 @@ bool parseStamp(const char* p, int n, double& days) {
         y = 1 - y;
     const std::int64_t micros =
         (((static_cast<std::int64_t>(h) * 60 + mi) * 60 + s) * 1000000) + std::llround(frac * 1e6);
-    days = db::DateTime::fromDate(y, mo, d).days + static_cast<double>(micros) / static_cast<double>(kMicrosPerDay);
+    days = db::DateTime::fromDate(y, mo, d).days +
+           static_cast<double>(micros) / static_cast<double>(kMicrosPerDay);
     return true;
 }
 
@@ -157,7 +159,8 @@ double daysOfMicros(std::int64_t micros) {
     if (rest < 0)
         rest += kMicrosPerDay, --day;
     // The day, plus the time of day as DateTime::fromDateTime divides it.
-    return kEpochDay + static_cast<double>(day) + static_cast<double>(rest) / static_cast<double>(kMicrosPerDay);
+    return kEpochDay + static_cast<double>(day) +
+           static_cast<double>(rest) / static_cast<double>(kMicrosPerDay);
 }
 
 std::int64_t microsOfDays(double days) {
@@ -220,7 +223,8 @@ void describe(Oid type, int typmod, bool textType, db::ColumnInfo& column) {
             column.type = T::Number;
             break;
         case Cell::Numeric:
-            // NUMERIC(p) holds integers, NUMERIC(p,s) decimals; a bare NUMERIC (an expression's) says nothing.
+            // NUMERIC(p) holds integers, NUMERIC(p,s) decimals; a bare NUMERIC (an expression's) says
+            // nothing.
             if (typmod >= 4)
                 column.type = ((typmod - 4) & 0xFFFF) == 0 ? T::Integer : T::Number;
             break;
@@ -281,9 +285,9 @@ bool readBinary(Cell c, const char* p, int length, T want, db::Value& out) {
             const auto micros = static_cast<std::int64_t>(u64(p));
             const auto days = static_cast<std::int32_t>(u32(p + 8));
             const auto months = static_cast<std::int32_t>(u32(p + 12));
-            return setReal(out,
-                           months * 30.0 + days + static_cast<double>(micros) / static_cast<double>(kMicrosPerDay),
-                           want);
+            return setReal(
+                out, months * 30.0 + days + static_cast<double>(micros) / static_cast<double>(kMicrosPerDay),
+                want);
         }
         case Cell::Bytea:
             out = db::Value(db::Blob(reinterpret_cast<const std::uint8_t*>(p),
@@ -303,7 +307,8 @@ bool readText(Cell c, const char* p, int length, T want, db::Value& out) {
             return setDecimal(out, p, length, want);
         case Cell::Float4:
         case Cell::Float8:
-            return setReal(out, std::strtod(std::string(p, static_cast<std::size_t>(length)).c_str(), nullptr), want);
+            return setReal(
+                out, std::strtod(std::string(p, static_cast<std::size_t>(length)).c_str(), nullptr), want);
         case Cell::Bool:
             return setInteger(out, length > 0 && p[0] == 't' ? 1 : 0, want);
         case Cell::Date:
@@ -358,7 +363,8 @@ bool paramText(const db::Value& v, std::string& out) {
             db::DateTime{kEpochDay + static_cast<double>(day)}.toDate(y, mo, d);
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%s", y > 0 ? y : 1 - y, mo, d,
                           static_cast<int>(rest / 3600000), static_cast<int>(rest / 60000 % 60),
-                          static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000), y > 0 ? "" : " BC");
+                          static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000),
+                          y > 0 ? "" : " BC");
             out = buf;
             return true;
         }
@@ -405,7 +411,8 @@ bool fits(const db::Value& v, Oid type) {
                 return want == kInt4;
             if (type == kInt8)
                 return want == kInt4 || want == kInt8;
-            return type == kNumeric || type == kFloat8 || type == kFloat4 || type == kText || type == kVarchar;
+            return type == kNumeric || type == kFloat8 || type == kFloat4 || type == kText ||
+                   type == kVarchar;
         }
         case 3:
             return type != kBytea;  // the server reads a text as its parameter's type, as Oracle converts

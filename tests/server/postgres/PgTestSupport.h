@@ -21,10 +21,10 @@ inline bool serverGiven() {
     return v && *v && std::string(v) != "0";
 }
 
-#define PG_TEST_NEEDS_SERVER()                                                                     \
-    do {                                                                                           \
-        if (!::pgtest::serverGiven())                                                              \
-            GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG não definido)";               \
+#define PG_TEST_NEEDS_SERVER()                                                      \
+    do {                                                                            \
+        if (!::pgtest::serverGiven())                                               \
+            GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG não definido)"; \
     } while (0)
 
 // Runs SQL on the server's maintenance database, outside any test's database.

@@ -46,13 +46,18 @@ protected:
 // of a 64-bit one), NUMBER(p,s) the nearest double to the decimal, dates to the second, UTF-8 texts.
 TEST_F(PgConnectionTest, ValuesComeBackAsTheEmbeddedEngineGivesThem) {
     const Value stamp(db::DateTime::fromDateTime(2024, 2, 29, 23, 59, 58));
-    const std::vector<Value> in = {Value(1),       Value(std::int64_t{123456789012345678}),
-                                   Value(0.1),     Value(1.234567),
-                                   Value("ação ñ €"), Value("AB"),
-                                   stamp,          Value(0.3),
+    const std::vector<Value> in = {Value(1),
+                                   Value(std::int64_t{123456789012345678}),
+                                   Value(0.1),
+                                   Value(1.234567),
+                                   Value("ação ñ €"),
+                                   Value("AB"),
+                                   stamp,
+                                   Value(0.3),
                                    Value(db::Blob{0, 1, 2, 255})};
     conn->exec("INSERT INTO VELTA.TIPOS VALUES (:ID, :I, :V, :T, :N, :S, :Q, :X, :F)", in);
-    const std::vector<Value> out = row("SELECT ID, INTEIRO, VALOR, TAXA, NOME, SIGLA, QUANDO, SOLTO, FOTO FROM TIPOS");
+    const std::vector<Value> out =
+        row("SELECT ID, INTEIRO, VALOR, TAXA, NOME, SIGLA, QUANDO, SOLTO, FOTO FROM TIPOS");
     ASSERT_EQ(out.size(), in.size());
     EXPECT_EQ(out, in);
 
@@ -78,13 +83,16 @@ TEST_F(PgConnectionTest, AmountsKeepTheirCentsAndDatesTheirSeconds) {
                                    db::DateTime::fromDate(2026, 12, 1),
                                    db::DateTime::fromDateTime(2026, 12, 1, 0, 0, 0)};
     for (int i = 0; i < 8; ++i)
-        conn->exec("INSERT INTO TIPOS (ID, VALOR, QUANDO) VALUES (:ID, :V, :Q)", {i, amounts[i], Value(stamps[i])});
+        conn->exec("INSERT INTO TIPOS (ID, VALOR, QUANDO) VALUES (:ID, :V, :Q)",
+                   {i, amounts[i], Value(stamps[i])});
     for (int i = 0; i < 8; ++i) {
-        const std::vector<Value> back = row("SELECT VALOR, QUANDO, TO_CHAR(VALOR) FROM TIPOS WHERE ID = :ID", {i});
+        const std::vector<Value> back =
+            row("SELECT VALOR, QUANDO, TO_CHAR(VALOR) FROM TIPOS WHERE ID = :ID", {i});
         ASSERT_EQ(back.size(), 3u);
         EXPECT_EQ(back[0], Value(amounts[i])) << i;
         EXPECT_EQ(back[1], Value(stamps[i])) << i;
-        EXPECT_EQ(row("SELECT ID FROM TIPOS WHERE QUANDO = :Q AND VALOR = :V", {Value(stamps[i]), amounts[i]}).size(),
+        EXPECT_EQ(row("SELECT ID FROM TIPOS WHERE QUANDO = :Q AND VALOR = :V", {Value(stamps[i]), amounts[i]})
+                      .size(),
                   1u)
             << "found again by its own values: " << i;
     }
@@ -96,20 +104,20 @@ TEST_F(PgConnectionTest, AmountsKeepTheirCentsAndDatesTheirSeconds) {
 // declared ones, DATE a date, an expression's number (COUNT) left to its values, names of unquoted
 // identifiers in upper case.
 TEST_F(PgConnectionTest, ColumnsDescribedFromTheServersTypes) {
-    auto st = conn->prepare("SELECT ID, VALOR, NOME, SIGLA, QUANDO, SOLTO, FOTO, COUNT(*) OVER () N, NOME \"Nome\" "
-                            "FROM TIPOS",
-                            {});
+    auto st = conn->prepare(
+        "SELECT ID, VALOR, NOME, SIGLA, QUANDO, SOLTO, FOTO, COUNT(*) OVER () N, NOME \"Nome\" "
+        "FROM TIPOS",
+        {});
     st->execute();
     struct Column {
         const char* name;
         FieldType type;
         int size;
     };
-    const Column want[] = {{"ID", FieldType::Integer, 0},    {"VALOR", FieldType::Number, 0},
-                           {"NOME", FieldType::Text, 30},    {"SIGLA", FieldType::Text, 2},
-                           {"QUANDO", FieldType::DateTime, 0}, {"SOLTO", FieldType::Unknown, 0},
-                           {"FOTO", FieldType::Blob, 0},     {"N", FieldType::Unknown, 0},
-                           {"Nome", FieldType::Text, 30}};
+    const Column want[] = {
+        {"ID", FieldType::Integer, 0}, {"VALOR", FieldType::Number, 0},    {"NOME", FieldType::Text, 30},
+        {"SIGLA", FieldType::Text, 2}, {"QUANDO", FieldType::DateTime, 0}, {"SOLTO", FieldType::Unknown, 0},
+        {"FOTO", FieldType::Blob, 0},  {"N", FieldType::Unknown, 0},       {"Nome", FieldType::Text, 30}};
     ASSERT_EQ(st->columnCount(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(st->column(i).name, want[i].name);
@@ -240,6 +248,26 @@ TEST_F(PgConnectionTest, AQueryStillFetchingKeepsItsRows) {
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5001);
 }
 
+// A query that fails after some rows while another statement takes the connection: the other statement
+// runs, the query's reader gets its rows and then its error.
+TEST_F(PgConnectionTest, AFailureOfADrainedQueryIsItsOwn) {
+    conn->execNative("INSERT INTO velta.tipos (id, valor) SELECT g, 10 - g FROM generate_series(1, 5000) g");
+    auto query = conn->prepare("SELECT ID, 100 / VALOR FROM TIPOS", {});  // row 10 divides by zero
+    query->execute();
+    ASSERT_TRUE(query->next());
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TIPOS").asInt(), 5000) << "the other statement runs";
+    int rows = 1, code = 0;
+    try {
+        while (query->next())
+            ++rows;
+    } catch (const db::DatabaseError& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, 1476);
+    EXPECT_GE(rows, 1);
+    EXPECT_LT(rows, 10);
+}
+
 // The dataset's fetch path: values read into the fields' types in place.
 TEST_F(PgConnectionTest, RowsReadIntoTheFieldsTypes) {
     conn->exec("INSERT INTO TIPOS (ID, VALOR, QUANDO, SOLTO) VALUES (1, 2, SYSDATE, 3)");
@@ -297,14 +325,16 @@ TEST_F(PgConnectionTest, ProceduresOnBothSides) {
     EXPECT_EQ(args[2].asString(), "ok 21");
 
     int called = 0;
-    conn->registerProcedure("VELTA.PKG_TESTE.ANOTA", {{"P_N", false, FieldType::Number}, {"P_ORIGEM", false, FieldType::Text}},
+    conn->registerProcedure("VELTA.PKG_TESTE.ANOTA",
+                            {{"P_N", false, FieldType::Number}, {"P_ORIGEM", false, FieldType::Text}},
                             [&](server::PgConnection& c, std::vector<Value>& a) {
                                 ++called;
                                 c.exec("INSERT INTO VELTA.NOTAS VALUES (:N, 'cliente')", {a[0]});
                             });
     conn->exec("BEGIN VELTA.PKG_TESTE.ANOTA(2, 'x'); END;");
     EXPECT_EQ(called, 1);
-    EXPECT_EQ(conn->scalar("SELECT LISTAGG(N || ORIGEM, ',') WITHIN GROUP (ORDER BY N) FROM VELTA.NOTAS").asString(),
+    EXPECT_EQ(conn->scalar("SELECT LISTAGG(N || ORIGEM, ',') WITHIN GROUP (ORDER BY N) FROM VELTA.NOTAS")
+                  .asString(),
               "1server,2cliente");
     EXPECT_THROW(conn->describeProcedure("VELTA.PKG_TESTE.NADA"), db::DatabaseError);
 }
@@ -320,7 +350,38 @@ TEST_F(PgConnectionTest, ABlockIsAllOrNothing) {
     EXPECT_THROW(conn->exec(block, {1, 1}), db::DatabaseError);
     conn->exec(block, {1, 2});
     conn->commit();
-    EXPECT_EQ(conn->scalar("SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM TIPOS").asString(), "1,2,9");
+    EXPECT_EQ(conn->scalar("SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM TIPOS").asString(),
+              "1,2,9");
+}
+
+// SET ROLE goes to the ERP side's handler as written (it may carry a password): never translated or cached.
+TEST_F(PgConnectionTest, SetRoleGoesToItsHandlerUntranslated) {
+    const std::string sql = "SET ROLE VELTA_FIN_ROLE IDENTIFIED BY segredo";
+    try {
+        conn->prepare(sql, db::parseParams(sql));
+        ADD_FAILURE() << "a role without a handler";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1919);
+    }
+    std::string seen;
+    conn->setRoleHandler([&](server::PgConnection& c, const std::string& text) {
+        seen = text;
+        return c.prepare("SELECT 1 FROM DUAL", {});
+    });
+    const long long translations = conn->stats().translations;
+    conn->prepare(sql, db::parseParams(sql))->execute();
+    EXPECT_EQ(seen, sql);
+    EXPECT_EQ(conn->stats().translations, translations + 1) << "only the handler's own statement";
+}
+
+// The ERP's session start runs once the session is set up, before any statement.
+TEST(PgConnectionSession, TheSessionStartRunsFirst) {
+    PG_TEST_NEEDS_SERVER();
+    pgtest::FreshDatabase fresh;
+    server::PgConnection::Options options;
+    options.sessionSql = "CREATE TEMP TABLE inicio_sessao AS SELECT 7 AS n";
+    auto conn = fresh.connect(options);
+    EXPECT_EQ(conn->scalar("SELECT N FROM INICIO_SESSAO").asInt(), 7);
 }
 
 // A connection that cannot be made says, in Portuguese, to which database on which server, and never
@@ -351,7 +412,8 @@ TEST(PgConnectionOpen, AFailedConnectionNamesServerAndDatabaseButNoPassword) {
         server::PgConnection::open("dbname=nao_existe_aqui");
         ADD_FAILURE() << "conectou";
     } catch (const db::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("o banco de dados não existe no servidor"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("o banco de dados não existe no servidor"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -363,8 +425,9 @@ TEST_F(PgConnectionTest, TheStatementWatchStopsALongStatement) {
         void finished() override { ++finishedCalls; }
     } watch;
     db::StatementWatch* before = db::installStatementWatch(&watch);
-    conn->execNative("CREATE FUNCTION velta.espera(p numeric) RETURNS numeric LANGUAGE sql AS "
-                     "'SELECT p FROM pg_sleep(p)'");
+    conn->execNative(
+        "CREATE FUNCTION velta.espera(p numeric) RETURNS numeric LANGUAGE sql AS "
+        "'SELECT p FROM pg_sleep(p)'");
     int code = 0;
     try {
         conn->exec("INSERT INTO TIPOS (ID) SELECT VELTA.ESPERA(5) FROM DUAL");

@@ -20,7 +20,9 @@ public:
         return n == "VELTA.PKG_VELTA.GET_EMPRESA" || n == "VELTA_FIN.DESCRICAO_TITULO_RECEBER" ||
                n == "VELTA_FIN.PKG_BORDERO.DIAS_ANTECIPACAO";
     }
-    bool hasProcedure(const std::string& n) const override { return n == "VELTA.PKG_VELTA.SET_EMPRESA" || n == "P"; }
+    bool hasProcedure(const std::string& n) const override {
+        return n == "VELTA.PKG_VELTA.SET_EMPRESA" || n == "P";
+    }
     std::vector<db::ProcedureParam> procedureParams(const std::string& n) const override {
         if (n == "P")
             return {{"A", false, db::FieldType::Unknown}, {"B", false, db::FieldType::Unknown}};
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Rownum, PgDialectText, ::testing::Values(
 
 // A block's parts each number the parameters they use.
 TEST(PgDialectBlocks, EachPartNumbersItsOwnParameters) {
-    const Translation t = translate("BEGIN UPDATE T SET A = :A WHERE B = :B; P(B => :C, A => :B); DELETE T WHERE C = :C; END;");
+    const Translation t =
+        translate("BEGIN UPDATE T SET A = :A WHERE B = :B; P(B => :C, A => :B); DELETE T WHERE C = :C; END;");
     ASSERT_TRUE(t.block);
     ASSERT_EQ(t.parts.size(), 3u);
     EXPECT_EQ(squeeze(t.parts[0].sql), "UPDATE T SET A = $1 WHERE B = $2");
@@ -168,15 +171,27 @@ TEST(PgDialectBlocks, EachPartNumbersItsOwnParameters) {
 
 // Both engines offer the same Oracle functions, and refuse the same others.
 TEST(PgDialectFunctions, BothEnginesOfferTheSameOracleFunctions) {
-    const char* const names[] = {
-        "NVL",    "NVL2",      "DECODE",   "CONCAT",    "TO_CHAR",    "TO_DATE",        "TO_NUMBER", "TRUNC",
-        "ROUND",  "MOD",       "CEIL",     "FLOOR",     "ABS",        "SIGN",           "POWER",     "SQRT",
-        "GREATEST", "LEAST",   "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "UPPER",       "LOWER",     "INITCAP",
-        "LENGTH", "SUBSTR",    "INSTR",    "LPAD",      "RPAD",       "TRIM",           "LTRIM",     "RTRIM",
-        "REPLACE", "CHR",      "ASCII",    "COUNT",     "SUM",        "AVG",            "MIN",       "MAX",
-        "COALESCE", "NULLIF",  "CAST",     "ROW_NUMBER", "RANK",      "DENSE_RANK",     "LAG",       "LEAD",
-        "LISTAGG", "IFNULL",   "GROUP_CONCAT", "STRFTIME", "STRING_AGG", "DATE_TRUNC",   "ORA_CONCAT", "NOW",
-        "SUBSTRING", "TYPEOF", "PRINTF",   "ILIKE",     "REGEXP_REPLACE"};
+    const char* const names[] = {"NVL",           "NVL2",       "DECODE",
+                                 "CONCAT",        "TO_CHAR",    "TO_DATE",
+                                 "TO_NUMBER",     "TRUNC",      "ROUND",
+                                 "MOD",           "CEIL",       "FLOOR",
+                                 "ABS",           "SIGN",       "POWER",
+                                 "SQRT",          "GREATEST",   "LEAST",
+                                 "ADD_MONTHS",    "LAST_DAY",   "MONTHS_BETWEEN",
+                                 "UPPER",         "LOWER",      "INITCAP",
+                                 "LENGTH",        "SUBSTR",     "INSTR",
+                                 "LPAD",          "RPAD",       "TRIM",
+                                 "LTRIM",         "RTRIM",      "REPLACE",
+                                 "CHR",           "ASCII",      "COUNT",
+                                 "SUM",           "AVG",        "MIN",
+                                 "MAX",           "COALESCE",   "NULLIF",
+                                 "CAST",          "ROW_NUMBER", "RANK",
+                                 "DENSE_RANK",    "LAG",        "LEAD",
+                                 "LISTAGG",       "IFNULL",     "GROUP_CONCAT",
+                                 "STRFTIME",      "STRING_AGG", "DATE_TRUNC",
+                                 "ORA_CONCAT",    "NOW",        "SUBSTRING",
+                                 "TYPEOF",        "PRINTF",     "ILIKE",
+                                 "REGEXP_REPLACE"};
     for (const char* n : names)
         EXPECT_EQ(server::pg::target().offersFunction(n), server::sqliteTarget().offersFunction(n)) << n;
 }
@@ -199,6 +214,13 @@ TEST(PgDialectRefusals, OracleRefusesTheSameOnBothEngines) {
         "BEGIN IF 1 = 1 THEN NULL; END IF; END;",
         "TRUNCATE TABLE T",
     };
+    // The server has no FOR UPDATE WAIT n: refused there, run by the embedded engine (nothing to wait for).
+    try {
+        translate("SELECT X FROM T WHERE X = 1 FOR UPDATE WAIT 5");
+        ADD_FAILURE() << "FOR UPDATE WAIT translated";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 3001);
+    }
     auto code = [](const std::string& sql, const server::DialectTarget& target) {
         try {
             translate(sql, target);

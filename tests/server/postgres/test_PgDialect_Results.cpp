@@ -80,7 +80,8 @@ std::string rowsFor(bool sqlite) {
         const std::string text = s.substr(i + 1, e - i - 1);
         int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
         std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
-        out += sqlite ? db::formatNumber(db::DateTime::fromDateTime(y, mo, d, h, mi, sec).days) : "'" + text + "'";
+        out += sqlite ? db::formatNumber(db::DateTime::fromDateTime(y, mo, d, h, mi, sec).days)
+                      : "'" + text + "'";
         i = e;
     }
     return out;
@@ -150,16 +151,18 @@ protected:
         lite = server::SqliteConnection::open(":memory:", pg->user());
         lite->execNative(kSqliteTables);
         lite->execNative(rowsFor(true));
-        lite->registerFunction("VELTA.PKG_TESTE.DOBRO", 1, [](server::SqliteConnection&, const std::vector<Value>& a) {
-            return a[0].isNull() ? Value() : Value(a[0].asDouble() * 2);
-        });
+        lite->registerFunction("VELTA.PKG_TESTE.DOBRO", 1,
+                               [](server::SqliteConnection&, const std::vector<Value>& a) {
+                                   return a[0].isNull() ? Value() : Value(a[0].asDouble() * 2);
+                               });
         lite->registerFunction("VELTA.PKG_TESTE.SETE", 0,
                                [](server::SqliteConnection&, const std::vector<Value>&) { return Value(7); });
-        lite->registerProcedure("VELTA.PKG_TESTE.ANOTA",
-                                {{"P_ID", false, db::FieldType::Number}, {"P_TEXTO", false, db::FieldType::Text}},
-                                [](server::SqliteConnection& c, std::vector<Value>& a) {
-                                    c.exec("INSERT INTO PALAVRAS (ID, P) VALUES (:I, :P)", {a[0], a[1]});
-                                });
+        lite->registerProcedure(
+            "VELTA.PKG_TESTE.ANOTA",
+            {{"P_ID", false, db::FieldType::Number}, {"P_TEXTO", false, db::FieldType::Text}},
+            [](server::SqliteConnection& c, std::vector<Value>& a) {
+                c.exec("INSERT INTO PALAVRAS (ID, P) VALUES (:I, :P)", {a[0], a[1]});
+            });
         for (auto* nls : {"NLS_DATE_FORMAT"}) {
             lite->setSessionValue(nls, Value("DD/MM/YYYY"));
             pg->setSessionValue(nls, Value("DD/MM/YYYY"));
@@ -363,7 +366,8 @@ TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
         const char* why;
     };
     const Difference cases[] = {
-        {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1", "1; NULL",
+        {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1",
+         "1; NULL",
          "an updated row's new version is stored after the others (its CTID moves); Oracle's ROWID stays"},
         {nullptr, "SELECT X FROM NUMEROS WHERE D = '03/05/2024'", "3", "",
          "a date's text is read day first by the server (DateStyle DMY), whatever NLS_DATE_FORMAT says"},
@@ -382,6 +386,34 @@ TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
     }
 }
 
+// What Oracle refuses is refused on the server as on the embedded engine, the server's own functions and
+// syntax included.
+TEST_F(PgDialectDifferences, TheServersOwnFunctionsAreRefusedAsOracleRefusesThem) {
+    const char* const refused[] = {
+        "SELECT STRING_AGG(G, ',') FROM NUMEROS",
+        "SELECT NOW() FROM DUAL",
+        "SELECT DATE_TRUNC('day', D) FROM NUMEROS",
+        "SELECT CURRENT_SETTING('TimeZone') FROM DUAL",
+        "SELECT X FROM NUMEROS LIMIT 1",
+        "SELECT X::TEXT FROM NUMEROS",
+        "SELECT X FROM NUMEROS WHERE G ILIKE 'A'",
+        "SELECT 1",
+    };
+    auto code = [](auto& conn, const char* sql) {
+        try {
+            rowsOf(conn, sql);
+        } catch (const db::DatabaseError& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    for (const char* sql : refused) {
+        const int onServer = code(*pg, sql);
+        EXPECT_NE(onServer, 0) << sql;
+        EXPECT_EQ(onServer, code(*lite, sql)) << sql;
+    }
+}
+
 // Oracle labels a bare ROWNUM column "ROWNUM", an unquoted alias in upper case, a quoted one as written and
 // an expression by its own text.
 TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
@@ -396,7 +428,8 @@ TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
     const Label cases[] = {
         {"SELECT ROWNUM, X FROM NUMEROS", {"ROWNUM", "X"}},
         {"SELECT 1 abc, 2 \"Abc\", x, 3 \"USER\" FROM NUMEROS", {"ABC", "Abc", "X", "USER"}},
-        {"SELECT nvl(x, 0), g || 'z', count(*) OVER () FROM NUMEROS", {"NVL(X,0)", "G||'Z'", "COUNT(*)OVER()"}},
+        {"SELECT nvl(x, 0), g || 'z', count(*) OVER () FROM NUMEROS",
+         {"NVL(X,0)", "G||'Z'", "COUNT(*)OVER()"}},
         {"SELECT SYSDATE, USER, 7 / 2, SQ_TESTE.NEXTVAL FROM DUAL", {"SYSDATE", "USER", "7/2", "NEXTVAL"}},
         {"SELECT * FROM (SELECT nvl(x, 0), 1 ação FROM NUMEROS)", {"NVL(X,0)", "AÇÃO"}},
     };

@@ -23,8 +23,8 @@ TEST(PgErrorsMapping, SqlstatesBecomeOracleCodes) {
         int code;
         const char* text;
     };
-    const auto e = [](const char* state, const char* message, const char* constraint = "", const char* table = "",
-                      const char* column = "") {
+    const auto e = [](const char* state, const char* message, const char* constraint = "",
+                      const char* table = "", const char* column = "") {
         PgServerError x;
         x.sqlstate = state;
         x.message = message;
@@ -42,15 +42,20 @@ TEST(PgErrorsMapping, SqlstatesBecomeOracleCodes) {
          "ORA-01400: cannot insert NULL into (\"BANCO\".\"NOME\")"},
         {e("23502", "null value in column \"nome\"", "", "banco", "nome"), K::Update, 1407,
          "ORA-01407: cannot update (\"BANCO\".\"NOME\") to NULL"},
-        {e("23503", "insert or update on table \"agencia\" violates foreign key constraint \"fk_agencia_banco\"",
+        {e("23503",
+           "insert or update on table \"agencia\" violates foreign key constraint \"fk_agencia_banco\"",
            "fk_agencia_banco", "agencia"),
-         K::Update, 2291, "ORA-02291: integrity constraint (VELTA_FIN.FK_AGENCIA_BANCO) violated - parent key not found"},
-        {e("23503", "update or delete on table \"banco\" violates foreign key constraint \"fk_agencia_banco\" on table "
-                    "\"agencia\"",
+         K::Update, 2291,
+         "ORA-02291: integrity constraint (VELTA_FIN.FK_AGENCIA_BANCO) violated - parent key not found"},
+        {e("23503",
+           "update or delete on table \"banco\" violates foreign key constraint \"fk_agencia_banco\" on "
+           "table "
+           "\"agencia\"",
            "fk_agencia_banco", "agencia"),
-         K::Update, 2292, "ORA-02292: integrity constraint (VELTA_FIN.FK_AGENCIA_BANCO) violated - child record found"},
-        {e("23514", "new row violates check constraint", "ck_conta_corrente_ativa", "conta_corrente"), K::Insert, 2290,
-         "ORA-02290: check constraint (CK_CONTA_CORRENTE_ATIVA) violated"},
+         K::Update, 2292,
+         "ORA-02292: integrity constraint (VELTA_FIN.FK_AGENCIA_BANCO) violated - child record found"},
+        {e("23514", "new row violates check constraint", "ck_conta_corrente_ativa", "conta_corrente"),
+         K::Insert, 2290, "ORA-02290: check constraint (CK_CONTA_CORRENTE_ATIVA) violated"},
         {e("23514", "new row violates check constraint", "len_banco_nome", "banco"), K::Insert, 12899,
          "ORA-12899: value too large for column \"BANCO\".\"NOME\""},
         {e("22001", "value too long for type character varying(40)"), K::Insert, 12899,
@@ -60,13 +65,15 @@ TEST(PgErrorsMapping, SqlstatesBecomeOracleCodes) {
         {e("22003", "integer out of range"), K::Select, 1426, "ORA-01426: numeric overflow"},
         {e("55P03", "canceling statement due to lock timeout"), K::Update, 54,
          "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
-        {e("40P01", "deadlock detected"), K::Update, 60, "ORA-00060: deadlock detected while waiting for resource"},
+        {e("40P01", "deadlock detected"), K::Update, 60,
+         "ORA-00060: deadlock detected while waiting for resource"},
         {e("40001", "could not serialize access"), K::Update, 8177,
          "ORA-08177: can't serialize access for this transaction"},
         {e("P0001", "ORA-20050: CTB_ONLINE - Não foi possível contabilizar"), K::Other, 20050,
          "ORA-20050: CTB_ONLINE - Não foi possível contabilizar"},
         {e("22012", "division by zero"), K::Select, 1476, "ORA-01476: divisor is equal to zero"},
-        {e("22P02", "invalid input syntax for type numeric: \"x\""), K::Select, 1722, "ORA-01722: invalid number"},
+        {e("22P02", "invalid input syntax for type numeric: \"x\""), K::Select, 1722,
+         "ORA-01722: invalid number"},
         {e("42P01", "relation \"velta.nada\" does not exist"), K::Select, 942,
          "ORA-00942: table or view does not exist"},
         {e("42703", "column \"y\" does not exist"), K::Select, 904, "ORA-00904: \"Y\": invalid identifier"},
@@ -74,7 +81,8 @@ TEST(PgErrorsMapping, SqlstatesBecomeOracleCodes) {
          "ORA-00904: \"VELTA.PKG_X.F\": invalid identifier"},
         {e("57014", "canceling statement due to user request"), K::Select, 1013,
          "ORA-01013: user requested cancel of current operation"},
-        {e("42501", "permission denied for table banco"), K::Select, 1031, "ORA-01031: insufficient privileges"},
+        {e("42501", "permission denied for table banco"), K::Select, 1031,
+         "ORA-01031: insufficient privileges"},
         {e("21000", "more than one row returned by a subquery used as an expression"), K::Select, 1427,
          "ORA-01427: single-row subquery returns more than one row"},
         {e("25P02", "current transaction is aborted"), K::Select, 2067,
@@ -206,10 +214,12 @@ TEST(PgErrorsTooLarge, NamesTheColumnAndItsMaximum) {
             ADD_FAILURE() << "aceito: " << sql;
         } catch (const db::DatabaseError& e) {
             EXPECT_EQ(e.code(), 12899);
-            EXPECT_EQ(server::mensagemErro(e.what()),
-                      "O valor informado no campo NOME de Banco é maior que o permitido: no máximo 40 caracteres "
-                      "(informados: 41).")
-                << sql << "\n" << e.what();
+            EXPECT_EQ(
+                server::mensagemErro(e.what()),
+                "O valor informado no campo NOME de Banco é maior que o permitido: no máximo 40 caracteres "
+                "(informados: 41).")
+                << sql << "\n"
+                << e.what();
         }
     }
     pg->exec("INSERT INTO VELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'B')");
@@ -236,8 +246,9 @@ TEST(PgErrorsLocks, AWaitForAnotherSessionsRowEndsInOra54) {
     holder->exec(kRows[1]);
     holder->begin();
     holder->exec("UPDATE VELTA_FIN.BANCO SET NOME = 'MEU' WHERE CODIGO_BANCO = 237");
-    const char* statements[] = {"UPDATE VELTA_FIN.BANCO SET NOME = 'OUTRO' WHERE CODIGO_BANCO = 237",
-                                "SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE NOWAIT"};
+    const char* statements[] = {
+        "UPDATE VELTA_FIN.BANCO SET NOME = 'OUTRO' WHERE CODIGO_BANCO = 237",
+        "SELECT NOME FROM VELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE NOWAIT"};
     for (const char* sql : statements) {
         try {
             waiter->exec(sql);
