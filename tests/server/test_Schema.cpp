@@ -448,9 +448,8 @@ TEST(Schema, SessionRowsBelongToTheirConnection) {
 
 TEST(Schema, OpenDatabaseCreatesOnceAndRegistersRoutinesOnEveryOpen) {
     // Its own name: the server's run of this room runs it too, side by side.
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("velta_schema_open_test_" + std::to_string(::getpid()) + ".db"))
-            .string();
+    const std::string name = "velta_schema_open_test_" + std::to_string(::getpid()) + ".db";
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
     std::filesystem::remove(path);
     {
         auto conn = server::openDatabase(path);

@@ -197,7 +197,8 @@ Tokens rowids(const Tokens& t) {
         append(out, call("CAST", lead, ref));
         const SqlToken& before = begin > 0 ? t[begin - 1] : t[begin];
         const SqlToken& after = t[k + 1];
-        if (selecting.back() && (isWord(before, "SELECT") || isWord(before, "DISTINCT") || isOp(before, ",")) &&
+        if (selecting.back() &&
+            (isWord(before, "SELECT") || isWord(before, "DISTINCT") || isOp(before, ",")) &&
             (isOp(after, ",") || isWord(after, "FROM")))
             out.push_back(token(K::Word, "ROWID"));
     }

@@ -454,11 +454,12 @@ TEST_F(PgDialect, RefusedAndCountedAsOracleDoes) {
         {"SELECT * FROM (SELECT N.X, M.X FROM NUMEROS N, NUMEROS M) V ORDER BY 1", 918},
     };
     for (const auto& r : refused) {
-        for (db::Connection* conn : {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+        for (db::Connection* conn :
+             {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
             try {
                 rowsOf(*conn, r.sql);
-                ADD_FAILURE() << "accepted by " << (conn == pg.get() ? "the server" : "the embedded engine") << ": "
-                              << r.sql;
+                ADD_FAILURE() << "accepted by " << (conn == pg.get() ? "the server" : "the embedded engine")
+                              << ": " << r.sql;
             } catch (const db::DatabaseError& e) {
                 EXPECT_EQ(e.code(), r.code) << r.sql << ": " << e.what();
             }
@@ -473,7 +474,8 @@ TEST_F(PgDialect, RefusedAndCountedAsOracleDoes) {
         {"BEGIN UPDATE DUAL SET DUMMY = DUMMY; UPDATE NUMEROS SET G = G WHERE X > 2; END;", 3},
     };
     for (const auto& c : counted) {
-        for (db::Connection* conn : {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+        for (db::Connection* conn :
+             {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
             auto st = conn->prepare(c.sql, db::parseParams(c.sql));
             st->execute();
             EXPECT_EQ(st->rowsAffected(), c.rows) << c.sql << (conn == pg.get() ? " on the server" : "");
