@@ -369,6 +369,11 @@ TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
         {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1",
          "1; NULL",
          "an updated row's new version is stored after the others (its CTID moves); Oracle's ROWID stays"},
+        {nullptr, "SELECT X, ROWNUM + 1 FROM NUMEROS", "3, 2; 1, 3; NULL, 4; 5, 5; 2, 6",
+         "1, 2; NULL, 3; 5, 4; 2, 5; 3, 6",
+         "a query without ORDER BY comes in fetch order, an updated row after the others: the remittance "
+         "lists its checks so, each line numbered by ROWNUM in that order (its file is compared apart "
+         "from that order)"},
         {nullptr, "SELECT X FROM NUMEROS WHERE D = '03/05/2024'", "3", "",
          "a date's text is read day first by the server (DateStyle DMY), whatever NLS_DATE_FORMAT says"},
     };
