@@ -42,7 +42,7 @@ struct Fixture {
         maintenance("CREATE DATABASE " + name);
         conn = server::PgConnection::open("dbname=" + name);
         conn->execNative(
-            "CREATE EXTENSION orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin;"
+            "CREATE EXTENSION IF NOT EXISTS orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin;"
             "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor "
             "numeric(15,2), "
             "data oracle.date);"

@@ -135,7 +135,7 @@ TEST_F(BorderoTest, PostingRulesInTheirOrder) {
               }),
          nullptr, MsgIcon::Warning,
          "NVL(CODIGO_BANCO_MOVIMENTO,0) || NVL(CONTA_CORRENTE_MOVIMENTO,0) || NVL(CODIGO_HISTORICO,0) || "
-         "NVL(DATA_LIBERACAO_MOVIMENTO,0) || CODIGO_EMPRESA",
+         "NVL(TO_CHAR(DATA_LIBERACAO_MOVIMENTO,'DD/MM/YYYY'),'0') || CODIGO_EMPRESA",
          "00002"},
         {"accounting account not of the last level", 1, false,
          mais(factoringValido, [](auto&, db::Query& m) { texto(m, "CONTA_CONTABIL_MOVIMENTO", "1.1"); }),

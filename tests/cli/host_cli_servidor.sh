@@ -23,13 +23,16 @@ both() {
     local e=$?
     "$host" "$@" --server "$srv" >"$work/srv" 2>"$work/srv.err"
     local s=$?
+    cat "$work/emb.err" "$work/srv.err" >"$work/err"  # what fail shows
+    : >"$work/out"
     [ "$e" = "$s" ] || fail "estado $e no embutido e $s no servidor: $* ($(cat "$work/emb.err" "$work/srv.err"))"
     return "$e"
 }
 same() {
     cmp -s "$work/emb" "$work/srv" || { diff "$work/emb" "$work/srv" | head -20 >&2; fail "saídas diferentes: $*"; }
 }
-dump() { pg_dump --data-only --no-owner "$base" | grep -v '^--' | sort; }
+# The rows only: pg_dump's comments and its \restrict key (new each run) are no data.
+dump() { pg_dump --data-only --no-owner "$base" 2>/dev/null | grep -Ev '^(--|\\(un)?restrict )' | sort; }
 
 run 0 init --db "$db" --demo
 run 0 init --server "$srv" --demo
@@ -51,14 +54,15 @@ same batches
 # A bordero's life: new, attach, totals, release, undo.
 both bordero new --date 15/12/2026 --portfolio 1 --factoring 1 --fee 10,50 --json || fail "bordero new"
 same "bordero new"
-novo=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["Borderô"][0]["SEQUENCIAL_BORDERO"])' "$work/emb")
-for t in 050006-1 050007-1; do
+novo=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[0]["SEQUENCIAL_BORDERO"])' "$work/emb")
+for t in 050025-1 050028-1; do
     both bordero attach --id "$novo" --title "$t" --json || fail "attach $t"
     same "attach $t"
 done
 both bordero totals --id "$novo" --json || fail totals
 same totals
-both bordero release --id "$novo" --date 16/12/2026 --history 5 --yes --json || fail release
+both bordero release --id "$novo" --date 16/12/2026 --history 6 --bank 237 --account 1 --accounting-account 21102 \
+    --yes --json || fail release
 # The release stamps the moment it was made: the rest must agree.
 for f in emb srv; do sed -E 's/"DATA_LIBERACAO_USUARIO":"[^"]*"//' "$work/$f" >"$work/$f.x" && mv "$work/$f.x" "$work/$f"; done
 same release
@@ -71,12 +75,33 @@ antes=$(dump)
 both bordero undo --id "$novo" --yes --json || fail undo
 same undo
 
-# The remittance byte for byte but the time it was sent (header, positions 30-35), and the return.
-both remessa --batch 3 --out "$work/CUST3.REM" || true
-"$host" remessa --batch 3 --db "$db" --out "$work/E.REM" >/dev/null 2>&1
-"$host" remessa --batch 3 --server "$srv" --out "$work/S.REM" >/dev/null 2>&1 || fail "remessa no servidor"
-[ -s "$work/E.REM" ] || fail "remessa no embutido"
-cmp -s <(cut -c1-29,36- "$work/E.REM") <(cut -c1-29,36- "$work/S.REM") || fail "as remessas diferem"
+# The remittance: header (but the time it was sent, positions 30-35) and trailer byte for byte; the checks
+# come in each engine's fetch order (the item query has no ORDER BY), so every detail line is compared
+# apart from its line number, and each file must number its details by their lines. Then the return.
+run 0 remessa --batch 3 --db "$db" --out "$work/E.REM"
+run 0 remessa --batch 3 --server "$srv" --out "$work/S.REM"
+python3 - "$work/E.REM" "$work/S.REM" >"$work/err" 2>&1 <<'PY' || fail "as remessas diferem"
+import sys
+def lines(path):
+    data = open(path, "rb").read()
+    if not data.endswith(b"\r\n"):
+        sys.exit(path + ": a última linha não termina em CR LF")
+    return data[:-2].split(b"\r\n")
+emb, srv = lines(sys.argv[1]), lines(sys.argv[2])
+if len(emb) != len(srv) or len(emb) < 2:
+    sys.exit("linhas: %d no embutido, %d no servidor" % (len(emb), len(srv)))
+if emb[0][:29] + emb[0][35:] != srv[0][:29] + srv[0][35:]:
+    sys.exit("cabeçalhos diferentes")
+if emb[-1] != srv[-1]:
+    sys.exit("registros finais diferentes")
+for name, f in (("embutido", emb), ("servidor", srv)):
+    for n, line in enumerate(f[1:-1], start=2):
+        if line[180:190] != b"%010d" % n:
+            sys.exit("%s: a linha %d tem SEQUENCIAL_LINHA %s" % (name, n, line[180:190].decode()))
+detail = lambda f: sorted(line[:180] + line[190:] for line in f[1:-1])
+if detail(emb) != detail(srv):
+    sys.exit("os cheques diferem")
+PY
 retorno=$(dirname "$db")/retornos/CUST2.RET
 [ -f "$retorno" ] || fail "o banco de demonstração não deixou o retorno do lote 2"
 both retorno --account 1 --file "$retorno" --json || fail "retorno"

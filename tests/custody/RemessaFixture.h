@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +145,37 @@ protected:
             at = end + 2;
         }
         return out;
+    }
+
+    // The lines as a golden file is compared with. The item query has no ORDER BY (the file lists the
+    // checks as they are fetched, numbered by their line): the embedded engine's order is pinned, a server
+    // may fetch them in another. There every detail must still carry its own line number; the details are
+    // then put in item order and numbered again, so header, trailer and each detail compare exactly.
+    static std::vector<std::string> inGoldenOrder(std::vector<std::string> l) {
+        if (!testsupport::onServer() || l.size() < 3)
+            return l;
+        auto number = [](std::size_t line) {
+            char n[24];
+            std::snprintf(n, sizeof n, "%010zu", line);
+            return std::string(n);
+        };
+        const auto first = l.begin() + 1, last = l.end() - 1;
+        for (auto it = first; it != last; ++it)
+            EXPECT_EQ(it->substr(180, 10), number(static_cast<std::size_t>(it - l.begin()) + 1))
+                << "SEQUENCIAL_LINHA of line " << it - l.begin() + 1;
+        std::stable_sort(first, last, [](const std::string& a, const std::string& b) {
+            return a.substr(131, 13) < b.substr(131, 13);
+        });
+        for (auto it = first; it != last; ++it)
+            if (it->size() >= 190)
+                it->replace(180, 10, number(static_cast<std::size_t>(it - l.begin()) + 1));
+        return l;
+    }
+    static std::string joined(const std::vector<std::string>& l) {
+        std::string bytes;
+        for (const std::string& line : l)
+            bytes += line + "\r\n";
+        return bytes;
     }
 
     std::string scalarText(const std::string& sql) { return conn->scalar(sql).asString(); }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -446,7 +447,9 @@ TEST(Schema, SessionRowsBelongToTheirConnection) {
 }
 
 TEST(Schema, OpenDatabaseCreatesOnceAndRegistersRoutinesOnEveryOpen) {
-    std::string path = (std::filesystem::temp_directory_path() / "velta_schema_open_test.db").string();
+    // Its own name: the server's run of this room runs it too, side by side.
+    const std::string name = "velta_schema_open_test_" + std::to_string(::getpid()) + ".db";
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
     std::filesystem::remove(path);
     {
         auto conn = server::openDatabase(path);

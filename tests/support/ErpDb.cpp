@@ -107,6 +107,7 @@ bool onServer() {
 }
 
 std::unique_ptr<db::Connection> freshErpDatabase(const std::string& user) {
+    // (A server run without a server is skipped whole by the test main.)
     if (!onServer()) {
         auto conn = server::SqliteConnection::open(":memory:", user);
         server::createSchema(*conn);

@@ -30,6 +30,8 @@ std::vector<std::string> split(const std::string& name) {
 db::FieldType fieldType(pg::Oid type, bool textType) {
     db::ColumnInfo c;
     pg::describe(type, -1, textType, c);
+    if (c.type == db::FieldType::Unknown && pg::cellOf(type, textType) == pg::Cell::Int)
+        return db::FieldType::Integer;
     return c.type == db::FieldType::Unknown && type == pg::kNumeric ? db::FieldType::Number : c.type;
 }
 
@@ -176,6 +178,25 @@ std::string targetTable(const std::string& sql, SqlKind kind) {
     for (; k + 2 < t.size() && rewrite::isOp(t[k + 1], ".") && t[k + 2].kind == SqlToken::Word; k += 2)
         name += "." + t[k + 2].text;
     return db::upperAscii(name);
+}
+
+bool starOfOneQuery(const std::string& sql) {
+    const auto t = tokenizeOracle(sql, db::SqlParams{});
+    std::size_t k = 1;
+    if (t.size() < 6 || !rewrite::isWord(t[0], "SELECT"))
+        return false;
+    if (t[k].kind == SqlToken::Word && rewrite::isOp(t[k + 1], "."))
+        k += 2;
+    if (!rewrite::isOp(t[k], "*") || !rewrite::isWord(t[k + 1], "FROM") || !rewrite::isOp(t[k + 2], "("))
+        return false;
+    const std::vector<long> m = rewrite::matchParens(t);
+    k = static_cast<std::size_t>(m[k + 2]) + 1;
+    if (rewrite::isWord(t[k], "AS"))
+        ++k;
+    if (rewrite::isName(t[k]))
+        ++k;
+    return t[k].kind == SqlToken::End || rewrite::isWord(t[k], "WHERE") || rewrite::isWord(t[k], "ORDER") ||
+           rewrite::isWord(t[k], "GROUP") || rewrite::isWord(t[k], "FOR") || rewrite::isWord(t[k], "FETCH");
 }
 
 // The column a value too large for it went to: from an INSERT's column and value lists or an UPDATE's SET,

@@ -141,6 +141,84 @@ Tokens derivedTables(const Tokens& t) {
     return out;
 }
 
+// ---- DUAL's one row: Oracle updates it, orafce's DUAL is a view without a table under it
+
+// UPDATE DUAL [alias] SET ... [WHERE c] changes nothing anyone reads but counts the row it touched: the
+// server counts it from SELECT FROM DUAL [alias] [WHERE c], which asks for no column.
+Tokens dualUpdate(const Tokens& t) {
+    if (!isWord(t[0], "UPDATE") || t.size() < 3 || !isWord(t[1], "DUAL") || isOp(t[2], "."))
+        return t;
+    const std::vector<long> m = matchParens(t);
+    std::size_t set = 2;
+    while (set < t.size() && !isWord(t[set], "SET"))
+        set = isOp(t[set], "(") ? static_cast<std::size_t>(m[set]) + 1 : set + 1;
+    std::size_t where = set;
+    while (where < t.size() && t[where].kind != K::End && !isWord(t[where], "WHERE"))
+        where = isOp(t[where], "(") ? static_cast<std::size_t>(m[where]) + 1 : where + 1;
+    if (set >= t.size())
+        return t;
+    Tokens out{token(K::Word, "SELECT", t[0].lead), token(K::Word, "FROM")};
+    out.insert(out.end(), t.begin() + 1, t.begin() + static_cast<long>(set));
+    out.insert(out.end(), t.begin() + static_cast<long>(where), t.end());
+    return out;
+}
+
+// ---- ROWID: the row's place, as text (the server's CTID); a select-list item keeps its name
+
+Tokens rowids(const Tokens& t) {
+    Tokens out;
+    std::vector<bool> selecting{false};  // per parenthesis level: in a select list
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const SqlToken& tk = t[k];
+        if (isOp(tk, "("))
+            selecting.push_back(false);
+        else if (isOp(tk, ")") && selecting.size() > 1)
+            selecting.pop_back();
+        else if (isWord(tk, "SELECT"))
+            selecting.back() = true;
+        else if (isWord(tk, "FROM"))
+            selecting.back() = false;
+        if (!isWord(tk, "ROWID") || (k > 0 && isWord(t[k - 1], "AS"))) {
+            out.push_back(tk);
+            continue;
+        }
+        // [alias .] ROWID
+        std::size_t from = out.size();
+        std::size_t begin = k;
+        if (k >= 2 && isOp(t[k - 1], ".") && isName(t[k - 2])) {
+            from -= 2;
+            begin -= 2;
+        }
+        Tokens ref(out.begin() + static_cast<long>(from), out.end());
+        out.erase(out.begin() + static_cast<long>(from), out.end());
+        ref.push_back(token(K::Word, "CTID", tk.lead));
+        const std::string lead = ref.front().lead;
+        append(ref, {token(K::Word, "AS"), token(K::Word, "TEXT")});
+        append(out, call("CAST", lead, ref));
+        const SqlToken& before = begin > 0 ? t[begin - 1] : t[begin];
+        const SqlToken& after = t[k + 1];
+        if (selecting.back() &&
+            (isWord(before, "SELECT") || isWord(before, "DISTINCT") || isOp(before, ",")) &&
+            (isOp(after, ",") || isWord(after, "FROM")))
+            out.push_back(token(K::Word, "ROWID"));
+    }
+    return out;
+}
+
+// ---- a sequence the database does not have is Oracle's ORA-02289, not a missing table
+
+void sequencesExist(const Tokens& t, const RoutineCatalog& catalog) {
+    for (std::size_t k = 0; k + 3 < t.size(); ++k) {
+        if (!(isWord(t[k], "NEXTVAL") || isWord(t[k], "CURRVAL")) || !isOp(t[k + 1], "(") ||
+            t[k + 2].kind != K::String || !isOp(t[k + 3], ")"))
+            continue;
+        const std::string name = t[k + 2].text.substr(1, t[k + 2].text.size() - 2);
+        const std::size_t dot = name.rfind('.');
+        if (catalog.objectOwner(dot == std::string::npos ? name : name.substr(dot + 1)).empty())
+            oracleError(2289, "sequence does not exist (" + name + ")");
+    }
+}
+
 // ---- names in double quotes: Oracle's upper-case ones are the server's folded ones
 
 Tokens quotedNames(Tokens t) {
@@ -202,7 +280,10 @@ public:
                     if (isWord(t[w], "WAIT"))
                         unsupported("FOR UPDATE WAIT n on the server (it waits as long as its lock timeout)");
         t = rewriteNames(t, catalog, kSpelling);
+        sequencesExist(t, catalog);
         t = rewriteDmlForms(std::move(t), kSpelling);
+        t = dualUpdate(t);
+        t = rowids(t);
         t = oracleFunctions(t, false);
         t = rewriteRownum(t, catalog, kSpelling);
         t = oracleFunctions(t, true);

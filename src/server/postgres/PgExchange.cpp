@@ -160,6 +160,12 @@ PgPrepared& PgCore::prepared(PgPool& pool, const std::vector<const db::Value*>& 
                 p->cells.push_back(pg::cellOf(type, text));
                 p->binary = p->binary && pg::readsBinary(p->cells.back());
             }
+            for (std::size_t i = 0; i < p->columns.size(); ++i)
+                for (std::size_t j = i + 1; j < p->columns.size(); ++j)
+                    if (p->columns[i].name == p->columns[j].name && starOfOneQuery(pool.sql)) {
+                        command("DEALLOCATE " + p->name);
+                        throw oraError(918, "column ambiguously defined");
+                    }
             break;
         }
         if (protect)

@@ -174,6 +174,9 @@ struct PgConnection::Impl final : RoutineCatalog {
 
 // The table an INSERT, UPDATE or DELETE changes, as the PostgreSQL text names it (upper case).
 std::string targetTable(const std::string& sql, SqlKind kind);
+// Whether a query's only item is * (or NAME.*) over one query in FROM: its columns are that query's, and
+// Oracle refuses two of one name among them (ORA-00918).
+bool starOfOneQuery(const std::string& sql);
 // The column a value too large for it (or a number past its precision) went to, into context.
 void locateColumn(PgConnection::Impl& impl, const PgPool& pool, const std::vector<const db::Value*>& values,
                   const PgServerError& e, PgFailureContext& context);

@@ -214,7 +214,8 @@ void describe(Oid type, int typmod, bool textType, db::ColumnInfo& column) {
     switch (cellOf(type, textType)) {
         case Cell::Int:
         case Cell::Bool:
-            column.type = T::Integer;
+            // No column of the schema is an integer type: these are expressions' (a literal, COUNT,
+            // ROWNUM), which Oracle types NUMBER and the embedded engine leaves to their values.
             break;
         case Cell::Float4:
         case Cell::Float8:

@@ -53,8 +53,8 @@ public:
         maintenance("CREATE DATABASE " + name_);
         auto c = connect();
         c->execNative(
-            "CREATE EXTENSION orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin; CREATE SCHEMA velta_fis; "
-            "CREATE SCHEMA velta_ger;");
+            "CREATE EXTENSION IF NOT EXISTS orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin; "
+            "CREATE SCHEMA velta_fis; CREATE SCHEMA velta_ger;");
     }
     ~FreshDatabase() {
         try {

@@ -101,7 +101,8 @@ TEST_F(PgConnectionTest, AmountsKeepTheirCentsAndDatesTheirSeconds) {
 }
 
 // Columns are described from the result's types: NUMBER(p) integer, NUMBER(p,s) number, widths from the
-// declared ones, DATE a date, names of unquoted identifiers in upper case.
+// declared ones, DATE a date, an expression's number (COUNT) left to its values, names of unquoted
+// identifiers in upper case.
 TEST_F(PgConnectionTest, ColumnsDescribedFromTheServersTypes) {
     auto st = conn->prepare(
         "SELECT ID, VALOR, NOME, SIGLA, QUANDO, SOLTO, FOTO, COUNT(*) OVER () N, NOME \"Nome\" "
@@ -116,7 +117,7 @@ TEST_F(PgConnectionTest, ColumnsDescribedFromTheServersTypes) {
     const Column want[] = {
         {"ID", FieldType::Integer, 0}, {"VALOR", FieldType::Number, 0},    {"NOME", FieldType::Text, 30},
         {"SIGLA", FieldType::Text, 2}, {"QUANDO", FieldType::DateTime, 0}, {"SOLTO", FieldType::Unknown, 0},
-        {"FOTO", FieldType::Blob, 0},  {"N", FieldType::Integer, 0},       {"Nome", FieldType::Text, 30}};
+        {"FOTO", FieldType::Blob, 0},  {"N", FieldType::Unknown, 0},       {"Nome", FieldType::Text, 30}};
     ASSERT_EQ(st->columnCount(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(st->column(i).name, want[i].name);

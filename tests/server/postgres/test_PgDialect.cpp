@@ -29,6 +29,10 @@ public:
         return {{"P_EMPRESA", false, db::FieldType::Number}};
     }
     bool hasTable(const std::string& n) const override { return n == "NUMEROS" || n == "VELTA_FIN.BORDERO"; }
+    std::string objectOwner(const std::string& n) const override {
+        return n == "SQ_BORDERO" ? "VELTA_FIN" : n == "SQ_X" ? "VELTA" : "";
+    }
+    std::string sessionSchema() const override { return "VELTA"; }
 };
 
 // Spacing is not part of the contract: blank runs become one blank, none beside ( ) and ,.
@@ -82,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Names, PgDialectText, ::testing::Values(
     Spelled{"SELECT SYSDATE D, USER U FROM DUAL", "SELECT PG_TEMP.ORA_SYSDATE() D, NULLIF(UPPER(SESSION_USER), '') U FROM DUAL"},
     Spelled{"SELECT \"X\", \"Nome Cliente\", \"USER\" FROM \"NUMEROS\"", "SELECT \"x\", \"Nome Cliente\", \"user\" FROM \"numeros\""},
     Spelled{"SELECT X FROM A MINUS SELECT X FROM B", "SELECT X FROM A EXCEPT SELECT X FROM B"},
-    Spelled{"SELECT DATE '2024-03-05' D FROM DUAL", "SELECT CAST('2024-03-05' AS ORACLE.DATE) D FROM DUAL"}));
+    Spelled{"SELECT DATE '2024-03-05' D FROM DUAL", "SELECT CAST('2024-03-05' AS ORACLE.DATE) D FROM DUAL"},
+    // ROWID is the row's place as text; as a select-list item it keeps its name
+    Spelled{"SELECT ROWID, B.ROWID, NVL(ROWID, 'x') R FROM VELTA_FIN.BORDERO B WHERE B.ROWID = :R",
+            "SELECT CAST(CTID AS TEXT) ROWID, CAST(B.CTID AS TEXT) ROWID, COALESCE(CAST(CTID AS TEXT), 'x') R "
+            "FROM VELTA_FIN.BORDERO B WHERE CAST(B.CTID AS TEXT) = $1"}));
 
 INSTANTIATE_TEST_SUITE_P(Functions, PgDialectText, ::testing::Values(
     Spelled{"SELECT NVL(X, 0) A, NVL2(X, 1, 2) B FROM T",
@@ -127,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgDialectText, ::testing::Values(
     Spelled{"SELECT X FROM T WHERE X = 1 FOR UPDATE NOWAIT", "SELECT X FROM T WHERE X = 1 FOR UPDATE NOWAIT"},
     Spelled{"SELECT * FROM (SELECT X FROM T) WHERE X > (SELECT MAX(Y) FROM U)",
             "SELECT * FROM (SELECT X FROM T) ORA_V1 WHERE X > (SELECT MAX(Y) AS \"MAX(Y)\" FROM U)"},
+    // DUAL's one row counted where orafce's view cannot be updated
+    Spelled{"UPDATE DUAL SET DUMMY = DUMMY", "SELECT FROM DUAL"},
+    Spelled{"UPDATE SYS.DUAL D SET D.DUMMY = D.DUMMY WHERE :A = 1", "SELECT FROM DUAL AS D WHERE $1 = 1"},
     // parameters numbered per statement, in order of first use
     Spelled{"SELECT :B + :A + :B S FROM T", "SELECT $1 + $2 + $1 S FROM T"}));
 

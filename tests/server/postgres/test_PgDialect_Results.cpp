@@ -202,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Names, PgDialect, ::testing::Values(
     Case{"SELECT USER FROM DUAL", nullptr, "$USER"},
     Case{"SELECT \"X\" FROM \"NUMEROS\" WHERE \"X\" = 5", nullptr, "5"},
     Case{"SELECT /* VELTA.X SYSDATE || */ 'VELTA.T || SYSDATE' -- ROWNUM\n FROM DUAL", nullptr, "VELTA.T || SYSDATE"},
-    Case{"SELECT X FROM NUMEROS MINUS SELECT X FROM NUMEROS WHERE X > 2 ORDER BY 1", nullptr, "1; 2; NULL"}));
+    Case{"SELECT X FROM NUMEROS MINUS SELECT X FROM NUMEROS WHERE X > 2 ORDER BY 1", nullptr, "1; 2; NULL"},
+    Case{"SELECT N.X, M.X FROM NUMEROS N, NUMEROS M WHERE N.X = 1 AND M.X = 2", nullptr, "1, 2"},
+    Case{"SELECT COUNT(DISTINCT ROWID) FROM NUMEROS", nullptr, "5"},
+    Case{"SELECT X FROM NUMEROS N WHERE N.ROWID = (SELECT MIN(ROWID) FROM NUMEROS)", nullptr, "3"},
+    Case{"SELECT COUNT(*) FROM (SELECT ROWID, X FROM NUMEROS) V WHERE V.X > 2", nullptr, "2"}));
 
 // Oracle's empty text is null: literals, binds, what a text function leaves empty.
 INSTANTIATE_TEST_SUITE_P(EmptyText, PgDialect, ::testing::Values(
@@ -365,6 +369,11 @@ TEST_F(PgDialectDifferences, TheTranslationCannotHideThese) {
         {"UPDATE NUMEROS SET G = 'c' WHERE X = 3", "SELECT X FROM NUMEROS WHERE ROWNUM <= 2", "3; 1",
          "1; NULL",
          "an updated row's new version is stored after the others (its CTID moves); Oracle's ROWID stays"},
+        {nullptr, "SELECT X, ROWNUM + 1 FROM NUMEROS", "3, 2; 1, 3; NULL, 4; 5, 5; 2, 6",
+         "1, 2; NULL, 3; 5, 4; 2, 5; 3, 6",
+         "a query without ORDER BY comes in fetch order, an updated row after the others: the remittance "
+         "lists its checks so, each line numbered by ROWNUM in that order (its file is compared apart "
+         "from that order)"},
         {nullptr, "SELECT X FROM NUMEROS WHERE D = '03/05/2024'", "3", "",
          "a date's text is read day first by the server (DateStyle DMY), whatever NLS_DATE_FORMAT says"},
     };
@@ -436,6 +445,67 @@ TEST(PgDialectLabels, ColumnsAreNamedAsOracleNamesThem) {
         for (int c = 0; c < st->columnCount(); ++c)
             names.push_back(st->column(c).name);
         EXPECT_EQ(names, l.names) << l.sql << "\n" << pg->translate(l.sql);
+    }
+}
+
+// What Oracle refuses is refused on both engines with its code, and what it changes is counted alike.
+TEST_F(PgDialect, RefusedAndCountedAsOracleDoes) {
+    const struct {
+        const char* sql;
+        int code;
+    } refused[] = {
+        {"SELECT VELTA_FIN.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
+        {"SELECT * FROM (SELECT X, X FROM NUMEROS)", 918},
+        {"SELECT * FROM (SELECT N.X, M.X FROM NUMEROS N, NUMEROS M) V ORDER BY 1", 918},
+    };
+    for (const auto& r : refused) {
+        for (db::Connection* conn :
+             {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+            try {
+                rowsOf(*conn, r.sql);
+                ADD_FAILURE() << "accepted by " << (conn == pg.get() ? "the server" : "the embedded engine")
+                              << ": " << r.sql;
+            } catch (const db::DatabaseError& e) {
+                EXPECT_EQ(e.code(), r.code) << r.sql << ": " << e.what();
+            }
+        }
+    }
+    const struct {
+        const char* sql;
+        long long rows;
+    } counted[] = {
+        {"UPDATE DUAL SET DUMMY = DUMMY", 1},
+        {"UPDATE SYS.DUAL D SET D.DUMMY = D.DUMMY WHERE 1 = 0", 0},
+        {"BEGIN UPDATE DUAL SET DUMMY = DUMMY; UPDATE NUMEROS SET G = G WHERE X > 2; END;", 3},
+    };
+    for (const auto& c : counted) {
+        for (db::Connection* conn :
+             {static_cast<db::Connection*>(pg.get()), static_cast<db::Connection*>(lite.get())}) {
+            auto st = conn->prepare(c.sql, db::parseParams(c.sql));
+            st->execute();
+            EXPECT_EQ(st->rowsAffected(), c.rows) << c.sql << (conn == pg.get() ? " on the server" : "");
+        }
+    }
+    EXPECT_EQ(rowsOf(*pg, "SELECT DUMMY FROM DUAL"), "X");
+}
+
+// A number's column is typed as the embedded engine types it: a table's by its declaration, an expression's
+// (a literal, COUNT, ROWNUM, arithmetic) left to its values, as Oracle's NUMBER holds 97.08 where 0 stood.
+TEST_F(PgDialect, ColumnsAreTypedAsOnTheEmbeddedEngine) {
+    const char* const statements[] = {
+        "SELECT 0 VALOR_JUROS, N.X, V.V, N.G, V.T FROM NUMEROS N, VALORES V WHERE N.X = 3 AND V.ID = 1",
+        "SELECT COUNT(1), COUNT(*), SUM(X), MAX(X) FROM NUMEROS",
+        "SELECT ROWNUM, X + 1, NVL(X, 0), COUNT(*) OVER () FROM NUMEROS",
+    };
+    for (const char* sql : statements) {
+        auto onServer = pg->prepare(sql, db::parseParams(sql));
+        auto embedded = lite->prepare(sql, db::parseParams(sql));
+        onServer->execute();
+        embedded->execute();
+        ASSERT_EQ(onServer->columnCount(), embedded->columnCount()) << sql;
+        for (int c = 0; c < onServer->columnCount(); ++c)
+            EXPECT_EQ(onServer->column(c).type, embedded->column(c).type)
+                << sql << ": column " << embedded->column(c).name;
     }
 }
 
