@@ -5,12 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -29,6 +32,68 @@ INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMER
   CODIGO_EMPRESA, ATIVA, CODIGO_EMPRESA_CUSTODIA, CODIGO_FILIAL_CUSTODIA, REMESSA_CUSTODIA_CHEQUE)
   VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
 )";
+
+// The same rows in PostgreSQL's own SQL, for a server database.
+inline constexpr const char* kContaCustodiaPgSql = R"(
+INSERT INTO velta_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Alfa Indústria Ltda');
+INSERT INTO velta_fin.banco (codigo_banco, nome) VALUES (237, 'BANCO BRADESCO S.A.');
+INSERT INTO velta_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome) VALUES (1, 237, 3391, 'Centro');
+INSERT INTO velta_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, digito, nome,
+  codigo_empresa, ativa, codigo_empresa_custodia, codigo_filial_custodia, remessa_custodia_cheque)
+  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
+)";
+
+// A benchmark on a PostgreSQL server runs when VELTA_TEST_PG says libpq's environment (PGHOST, PGUSER,
+// PGPASSFILE, ...) names one. Otherwise the exit status: 0 after one line saying how to run it, 1 when
+// the server named does not answer.
+inline std::optional<int> semServidorPg(const char* programa) {
+    const char* v = std::getenv("VELTA_TEST_PG");
+    if (!v || !*v || std::string(v) == "0") {
+        std::printf("%s: sem servidor PostgreSQL; rode com scripts/pg-cluster run env VELTA_TEST_PG=1 %s\n",
+                    programa, programa);
+        return 0;
+    }
+    PGconn* c = PQconnectdb("dbname=postgres");
+    const bool up = PQstatus(c) == CONNECTION_OK;
+    if (!up)
+        std::fprintf(stderr, "%s: VELTA_TEST_PG=1, mas o servidor não atendeu: %s", programa, PQerrorMessage(c));
+    PQfinish(c);
+    return up ? std::nullopt : std::optional<int>(1);
+}
+
+// Runs SQL on the server's maintenance database; false (the error on stderr) when it fails.
+inline bool pgMaintenance(const std::string& sql) {
+    PGconn* c = PQconnectdb("dbname=postgres");
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+    return ok;
+}
+
+// An empty database of the benchmark's own on the server, dropped with the object.
+struct PgBenchDatabase {
+    explicit PgBenchDatabase(const std::string& prefixo)
+        : name(prefixo + "_" + std::to_string(::getpid())), conninfo("dbname=" + name) {
+        pgMaintenance("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        pgMaintenance("CREATE DATABASE " + name);
+    }
+    ~PgBenchDatabase() { pgMaintenance("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"); }
+    PgBenchDatabase(const PgBenchDatabase&) = delete;
+    PgBenchDatabase& operator=(const PgBenchDatabase&) = delete;
+    std::string name, conninfo;
+};
+
+// A raw libpq session on a database, set up as the driver sets up its own.
+inline PGconn* rawPgSession(const std::string& conninfo) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    PQclear(PQexec(c, "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
+                      "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres'"));
+    return c;
+}
 
 // A statement's lines as one text.
 inline std::string textoDe(const std::vector<std::string>& linhas) {
