@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "server/postgres/PgDialect.h"
+
 namespace bench {
 
 // Company 1 and its Bradesco custody account 1 (agency 3391, account 12345), in SQLite's own SQL.
@@ -87,11 +89,21 @@ struct PgBenchDatabase {
     std::string name, conninfo;
 };
 
-// A raw libpq session on a database, set up as the driver sets up its own.
+// A raw libpq session on a database, set up as the driver sets up its own, with the session's helper
+// functions its translations call.
 inline PGconn* rawPgSession(const std::string& conninfo) {
     PGconn* c = PQconnectdb(conninfo.c_str());
-    PQclear(PQexec(c, "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
-                      "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres'"));
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PGresult* zona = PQexec(c, "SELECT current_setting('TimeZone')");
+    const std::string fuso = PQntuples(zona) == 1 ? PQgetvalue(zona, 0, 0) : "UTC";
+    PQclear(zona);
+    const std::string setup = "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
+                              "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres';" +
+                              server::pg::helperSql(fuso);
+    PGresult* r = PQexec(c, setup.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+    PQclear(r);
     return c;
 }
 
@@ -100,6 +112,42 @@ inline std::string textoDe(const std::vector<std::string>& linhas) {
     std::string sql;
     for (const std::string& l : linhas)
         sql += l + "\n";
+    return sql;
+}
+
+// The parameter types the driver's session prepared a PostgreSQL text with (the text exactly as the
+// driver sent it), so a raw baseline prepares the very statement; none when the session has not
+// prepared it, and then the texts it has are listed on stderr.
+inline std::optional<std::vector<Oid>> driverParamTypes(PGconn* driver, const std::string& pgSql) {
+    const char* valor = pgSql.c_str();
+    PGresult* r = PQexecParams(driver,
+                               "SELECT array_to_string(parameter_types::oid[], ',') FROM pg_prepared_statements "
+                               "WHERE statement = $1 LIMIT 1",
+                               1, nullptr, &valor, nullptr, nullptr, 0);
+    if (PQntuples(r) != 1) {
+        PQclear(r);
+        std::fprintf(stderr, "not prepared by the driver's session:\n%s\nwhat it prepared:\n", pgSql.c_str());
+        r = PQexec(driver, "SELECT statement FROM pg_prepared_statements");
+        for (int i = 0; i < PQntuples(r); ++i)
+            std::fprintf(stderr, "%s\n", PQgetvalue(r, i, 0));
+        PQclear(r);
+        return std::nullopt;
+    }
+    std::vector<Oid> tipos;
+    for (const char* t = PQgetvalue(r, 0, 0); *t;) {
+        char* fim = nullptr;
+        tipos.push_back(static_cast<Oid>(std::strtoul(t, &fim, 10)));
+        t = *fim ? fim + 1 : fim;
+    }
+    PQclear(r);
+    return tipos;
+}
+
+// A dataset's text: its lines joined as a query joins them.
+inline std::string sqlDe(const std::vector<std::string>& linhas) {
+    std::string sql;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        sql += (i ? "\n" : "") + linhas[i];
     return sql;
 }
 

@@ -58,6 +58,7 @@ struct Fixture {
     std::string bytes;  // the file as the writer made it, for the baseline to write again
     std::string translated;
     PGconn* raw = nullptr;
+    std::string erro;  // why the baseline would not run the form's statement
     std::map<Oid, char> kinds;  // how the raw reading reads a column of each type: 'n', 'i', 't', 'd'
 
     Fixture() {
@@ -78,12 +79,16 @@ struct Fixture {
         if (f.open(QIODevice::ReadOnly))
             bytes = f.readAll().toStdString();
 
-        translated = conn->translate(bench::textoDe(TF_RemessaCustodiaCheque::kCheques));
+        translated = conn->translate(bench::sqlDe(TF_RemessaCustodiaCheque::kCheques));
         raw = bench::rawPgSession(banco.conninfo);
-        const Oid inteiro = 23;  // the batch's number, as the driver binds an integer
-        PGresult* r = PQprepare(raw, "itens", translated.c_str(), 1, &inteiro);
+        // The very statement the form's dataset ran, with the parameter type the driver gave it.
+        const std::optional<std::vector<Oid>> tipos = bench::driverParamTypes(conn->handle(), translated);
+        if (!tipos)
+            erro = "the form ran another statement than the baseline";
+        PGresult* r = PQprepare(raw, "itens", translated.c_str(), tipos ? static_cast<int>(tipos->size()) : 0,
+                                tipos ? tipos->data() : nullptr);
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+            erro += PQresultErrorMessage(r);
         PQclear(r);
         for (Oid o : {20, 21, 23})
             kinds[o] = 'i';
@@ -201,6 +206,8 @@ bool fixtureOk(benchmark::State& state, Fixture& f) {
 // The raw figure: the statement and its rows, then the file's bytes written durably.
 void RawRemittance(benchmark::State& state, int format) {
     Fixture& f = fixture();
+    if (!f.erro.empty())
+        return state.SkipWithError(f.erro.c_str());
     for (auto _ : state) {
         if (rawQuery(f, format) != kCheques)
             state.SkipWithError("wrong row count");
@@ -215,18 +222,20 @@ void RawRemittanceBinary(benchmark::State& state) {
     RawRemittance(state, 1);
 }
 
-// The statement alone, in the faster form of the two above.
-void RawQueryBinary(benchmark::State& state) {
+// The statement alone, in either form.
+void RawQuery(benchmark::State& state, int format) {
     Fixture& f = fixture();
+    if (!f.erro.empty())
+        return state.SkipWithError(f.erro.c_str());
     for (auto _ : state)
-        if (rawQuery(f, 1) != kCheques)
+        if (rawQuery(f, format) != kCheques)
             state.SkipWithError("wrong row count");
 }
 void RawQueryText(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        if (rawQuery(f, 0) != kCheques)
-            state.SkipWithError("wrong row count");
+    RawQuery(state, 0);
+}
+void RawQueryBinary(benchmark::State& state) {
+    RawQuery(state, 1);
 }
 
 void DurableWrite(benchmark::State& state) {
