@@ -164,8 +164,11 @@ struct Fixture {
             cheques.push_back(chequeDaLinha(buf));
         }
 
-        // One import first, so the driver has prepared what it runs; the raw session then prepares the same.
+        // One import first, so the driver has prepared what it runs (the count the runs check with too);
+        // the raw session then prepares the same.
         importa();
+        if (contagem() != kCheques)
+            erro = "the first import did not import every detail; ";
         limpa();
         raw = bench::rawPgSession(banco.conninfo);
         porNumero = prepara("por_numero", itemPorNumero(), {"CONTA", "EMPRESA", "ID"});
@@ -343,6 +346,8 @@ void RawStatementsSavepoints(benchmark::State& state) {
 
 void ImportReturnFile(benchmark::State& state) {
     Fixture& f = fixture();
+    if (!f.erro.empty())
+        return state.SkipWithError(f.erro.c_str());
     const long long antes = f.conn->stats().preparations;
     for (auto _ : state) {
         f.importa();
