@@ -5,18 +5,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QtGlobal>
+
+#include "server/postgres/PgDialect.h"
 
 namespace bench {
 
@@ -30,11 +35,119 @@ INSERT INTO CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, NUMER
   VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
 )";
 
+// The same rows in PostgreSQL's own SQL, for a server database.
+inline constexpr const char* kContaCustodiaPgSql = R"(
+INSERT INTO velta_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Alfa Indústria Ltda');
+INSERT INTO velta_fin.banco (codigo_banco, nome) VALUES (237, 'BANCO BRADESCO S.A.');
+INSERT INTO velta_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome) VALUES (1, 237, 3391, 'Centro');
+INSERT INTO velta_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, digito, nome,
+  codigo_empresa, ativa, codigo_empresa_custodia, codigo_filial_custodia, remessa_custodia_cheque)
+  VALUES (1, 1, 12345, '7', 'Bradesco Custódia', 1, 'S', 4321, 12, 1);
+)";
+
+// A benchmark on a PostgreSQL server runs when VELTA_TEST_PG says libpq's environment (PGHOST, PGUSER,
+// PGPASSFILE, ...) names one. Otherwise the exit status: 0 after one line saying how to run it, 1 when
+// the server named does not answer.
+inline std::optional<int> semServidorPg(const char* programa) {
+    const char* v = std::getenv("VELTA_TEST_PG");
+    if (!v || !*v || std::string(v) == "0") {
+        std::printf("%s: sem servidor PostgreSQL; rode com scripts/pg-cluster run env VELTA_TEST_PG=1 %s\n",
+                    programa, programa);
+        return 0;
+    }
+    PGconn* c = PQconnectdb("dbname=postgres");
+    const bool up = PQstatus(c) == CONNECTION_OK;
+    if (!up)
+        std::fprintf(stderr, "%s: VELTA_TEST_PG=1, mas o servidor não atendeu: %s", programa, PQerrorMessage(c));
+    PQfinish(c);
+    return up ? std::nullopt : std::optional<int>(1);
+}
+
+// Runs SQL on the server's maintenance database; false (the error on stderr) when it fails.
+inline bool pgMaintenance(const std::string& sql) {
+    PGconn* c = PQconnectdb("dbname=postgres");
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+    return ok;
+}
+
+// An empty database of the benchmark's own on the server, dropped with the object.
+struct PgBenchDatabase {
+    explicit PgBenchDatabase(const std::string& prefixo)
+        : name(prefixo + "_" + std::to_string(::getpid())), conninfo("dbname=" + name) {
+        pgMaintenance("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        pgMaintenance("CREATE DATABASE " + name);
+    }
+    ~PgBenchDatabase() { pgMaintenance("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"); }
+    PgBenchDatabase(const PgBenchDatabase&) = delete;
+    PgBenchDatabase& operator=(const PgBenchDatabase&) = delete;
+    std::string name, conninfo;
+};
+
+// A raw libpq session on a database, set up as the driver sets up its own, with the session's helper
+// functions its translations call.
+inline PGconn* rawPgSession(const std::string& conninfo) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PGresult* zona = PQexec(c, "SELECT current_setting('TimeZone')");
+    const std::string fuso = PQntuples(zona) == 1 ? PQgetvalue(zona, 0, 0) : "UTC";
+    PQclear(zona);
+    const std::string setup = "SET search_path = velta, oracle, pg_catalog, public; SET DateStyle = 'ISO, DMY'; "
+                              "SET TimeZone = 'UTC'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'postgres';" +
+                              server::pg::helperSql(fuso);
+    PGresult* r = PQexec(c, setup.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
+    PQclear(r);
+    return c;
+}
+
 // A statement's lines as one text.
 inline std::string textoDe(const std::vector<std::string>& linhas) {
     std::string sql;
     for (const std::string& l : linhas)
         sql += l + "\n";
+    return sql;
+}
+
+// The parameter types the driver's session prepared a PostgreSQL text with (the text exactly as the
+// driver sent it), so a raw baseline prepares the very statement; none when the session has not
+// prepared it, and then the texts it has are listed on stderr.
+inline std::optional<std::vector<Oid>> driverParamTypes(PGconn* driver, const std::string& pgSql) {
+    const char* valor = pgSql.c_str();
+    PGresult* r = PQexecParams(driver,
+                               "SELECT array_to_string(parameter_types::oid[], ',') FROM pg_prepared_statements "
+                               "WHERE statement = $1 LIMIT 1",
+                               1, nullptr, &valor, nullptr, nullptr, 0);
+    if (PQntuples(r) != 1) {
+        PQclear(r);
+        std::fprintf(stderr, "not prepared by the driver's session:\n%s\nwhat it prepared:\n", pgSql.c_str());
+        r = PQexec(driver, "SELECT statement FROM pg_prepared_statements");
+        for (int i = 0; i < PQntuples(r); ++i)
+            std::fprintf(stderr, "%s\n", PQgetvalue(r, i, 0));
+        PQclear(r);
+        return std::nullopt;
+    }
+    std::vector<Oid> tipos;
+    for (const char* t = PQgetvalue(r, 0, 0); *t;) {
+        char* fim = nullptr;
+        tipos.push_back(static_cast<Oid>(std::strtoul(t, &fim, 10)));
+        t = *fim ? fim + 1 : fim;
+    }
+    PQclear(r);
+    return tipos;
+}
+
+// A dataset's text: its lines joined as a query joins them.
+inline std::string sqlDe(const std::vector<std::string>& linhas) {
+    std::string sql;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        sql += (i ? "\n" : "") + linhas[i];
     return sql;
 }
 
