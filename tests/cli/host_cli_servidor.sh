@@ -107,4 +107,12 @@ retorno=$(dirname "$db")/retornos/CUST2.RET
 both retorno --account 1 --file "$retorno" --json || fail "retorno"
 same retorno
 both retorno --account 1 --file "$retorno" && fail "o mesmo retorno foi importado duas vezes"
+# The tour on each: the same batch sent, the same checks confirmed by the bank's return.
+both tour || fail "tour"
+for f in emb srv; do
+    grep -E "^Enviando o lote|^Lote [0-9]+ enviado|cheque\(s\) confirmado\(s\)$" "$work/$f" |
+        sed -E 's/ de .*: / /' >"$work/$f.tour"
+done
+[ -s "$work/emb.tour" ] || fail "o roteiro não enviou nem importou nada: $(cat "$work/emb")"
+cmp -s "$work/emb.tour" "$work/srv.tour" || { diff "$work/emb.tour" "$work/srv.tour" >&2; fail "os roteiros diferem"; }
 echo "ok: o servidor dá o que o banco embutido dá"
