@@ -2,14 +2,47 @@
 # The bordero's money holds whatever happens to the clerks' commands: two processes racing, a
 # process killed at a random moment, a full disk. After each phase the database must keep its
 # invariants; a refused command must leave every table byte for byte as it was.
-# Usage: host_cli_invariantes.sh VELTA_HOST [ROUNDS]
+# On a server (ENGINE servidor: a PostgreSQL database of its own, from libpq's environment; skipped
+# without VELTA_TEST_PG=1) the same phases run but the file's own (read-only file, full disk).
+# Usage: host_cli_invariantes.sh VELTA_HOST [ROUNDS [ENGINE]]
 set -u
 host=$1
 rounds=${2:-12}
+motor=${3:-embutido}
+if [ "$motor" = servidor ] && [ "${VELTA_TEST_PG:-}" != 1 ]; then
+    echo "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq): nada a fazer"
+    exit 0
+fi
 . "$(dirname "$0")/cli_support.sh"
 
-sqlv() { "$host" sql --db "$1" "$2" | sed 1d; }
-dump() { sqlite3 "$1" .dump; }
+# The database a command works on: a file, or a database of the server.
+onde() { if [ "$motor" = servidor ]; then echo "--server dbname=$1"; else echo "--db $1"; fi; }
+# shellcheck disable=SC2046
+sqlv() { "$host" sql $(onde "$1") "$2" | sed 1d; }
+dump() {
+    if [ "$motor" = servidor ]; then
+        # A sequence hands out a number for good, also to a refused command (as Oracle's do): its
+        # position is not the data's.
+        pg_dump --data-only --no-owner "$1" 2>/dev/null |
+            grep -v '^--\|^\\restrict\|^\\unrestrict\|pg_catalog.setval' | sort
+    else
+        sqlite3 "$1" .dump
+    fi
+}
+# A copy of the database to recompute on, and its removal.
+copia_de() {
+    if [ "$motor" = servidor ]; then
+        psql -qc "CREATE DATABASE ${1}_r TEMPLATE $1" postgres >/dev/null && echo "${1}_r"
+    else
+        cp "$1" "$work/recalculo.db" && rm -f "$work/recalculo.db-wal" "$work/recalculo.db-shm" && echo "$work/recalculo.db"
+    fi
+}
+remove_copia() { [ "$motor" = servidor ] && psql -qc "DROP DATABASE IF EXISTS $1 WITH (FORCE)" postgres >/dev/null; true; }
+if [ "$motor" = servidor ]; then
+    db=velta_inv_$$
+    psql -qc "CREATE DATABASE $db" postgres >/dev/null || fail "não foi possível criar o banco $db"
+    trap 'psql -qc "DROP DATABASE IF EXISTS $db WITH (FORCE)" postgres >/dev/null; rm -rf "$work"' EXIT
+fi
 
 # Every invariant of the database in $1; prints the broken ones and fails when one is.
 confere() {
@@ -27,19 +60,20 @@ confere() {
     [ "$mov_dif" = 0 ] || { echo "  [$fase] movimentos que diferem do líquido: $mov_dif" >&2; falhas=1; }
     # The unreleased borderos' stored money is what recomputing gives: recomputed on a copy, nothing
     # moves at cents.
-    local copia=$work/recalculo.db money antes depois b
-    cp "$base" "$copia"
-    rm -f "$copia-wal" "$copia-shm"
+    local copia money antes depois b
+    copia=$(copia_de "$base") || fail "não foi possível copiar o banco para o recálculo"
     money="SELECT SEQUENCIAL_BORDERO, ROUND(VALOR_BRUTO,2), ROUND(VALOR_TARIFA,2), ROUND(VALOR_JUROS,2), ROUND(VALOR_LIQUIDO,2) FROM VELTA_FIN.BORDERO ORDER BY 1"
     antes=$(sqlv "$copia" "$money")
     abertos=$(sqlv "$copia" "SELECT SEQUENCIAL_BORDERO FROM VELTA_FIN.BORDERO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO IS NULL AND CODIGO_EMPRESA = 1 ORDER BY 1")
     for b in $abertos; do
-        "$host" bordero totals --db "$copia" --id "$b" >/dev/null 2>"$work/err" || {
+        # shellcheck disable=SC2046
+        "$host" bordero totals $(onde "$copia") --id "$b" >/dev/null 2>"$work/err" || {
             echo "  [$fase] bordero totals --id $b falhou: $(cat "$work/err")" >&2
             falhas=1
         }
     done
     depois=$(sqlv "$copia" "$money")
+    remove_copia "$copia"
     [ "$antes" = "$depois" ] || {
         echo "  [$fase] totais gravados diferem do recálculo:" >&2
         diff <(echo "$antes") <(echo "$depois") >&2
@@ -70,8 +104,10 @@ verbos=(
 )
 aleatorio() { echo "${verbos[RANDOM % ${#verbos[@]}]}"; }
 
-run 0 init --db "$db" --demo
-run 0 bordero undo --db "$db" --id 2 --yes
+# shellcheck disable=SC2046
+run 0 init $(onde "$db") --demo
+# shellcheck disable=SC2046
+run 0 bordero undo $(onde "$db") --id 2 --yes
 confere "$db" "demonstração"
 
 # Races: two processes at once, each a random command.
@@ -79,10 +115,10 @@ for ((i = 0; i < rounds; i++)); do
     a=$(aleatorio)
     b=$(aleatorio)
     # shellcheck disable=SC2086
-    "$host" $a --db "$db" >/dev/null 2>"$work/err1" </dev/null &
+    "$host" $a $(onde "$db") >/dev/null 2>"$work/err1" </dev/null &
     p1=$!
     # shellcheck disable=SC2086
-    "$host" $b --db "$db" >/dev/null 2>"$work/err2" </dev/null &
+    "$host" $b $(onde "$db") >/dev/null 2>"$work/err2" </dev/null &
     p2=$!
     wait $p1 $p2
 done
@@ -92,7 +128,7 @@ confere "$db" "$rounds corridas de dois processos"
 for ((i = 0; i < rounds; i++)); do
     c=$(aleatorio)
     # shellcheck disable=SC2086
-    "$host" $c --db "$db" >/dev/null 2>&1 </dev/null &
+    "$host" $c $(onde "$db") >/dev/null 2>&1 </dev/null &
     p=$!
     sleep "0.$(printf '%03d' $((RANDOM % 400)))"
     kill -9 $p 2>/dev/null
@@ -102,11 +138,14 @@ confere "$db" "$rounds comandos mortos com kill -9"
 
 # A refused command changes nothing: every table byte for byte. Borderos 1 and 2 open first, so
 # that each refusal below is one whatever the races left.
-for b in 1 2; do "$host" bordero undo --db "$db" --id $b --yes >/dev/null 2>&1; done
+# shellcheck disable=SC2046
+for b in 1 2; do "$host" bordero undo $(onde "$db") --id $b --yes >/dev/null 2>&1; done
 antes=$(dump "$db")
 while IFS='|' read -r options; do
+    # A server's user is its login: the other user's refusals are the file's to show.
+    [ "$motor" = servidor ] && [[ "$options" == *--user* ]] && continue
     # shellcheck disable=SC2086
-    "$host" $options --db "$db" >"$work/out" 2>"$work/err" </dev/null && fail "aceito: $options"
+    "$host" $options $(onde "$db") >"$work/out" 2>"$work/err" </dev/null && fail "aceito: $options"
     [ "$(dump "$db")" = "$antes" ] || fail "recusado e mudou o banco: $options"
 done <<'EOF'
 bordero release --id 1 --date 09/12/2026 --yes
@@ -123,6 +162,7 @@ bordero new --user OPERADOR --date 15/12/2026 --portfolio 1 --factoring 1 --fee 
 bordero delete --user OPERADOR --id 4 --yes
 EOF
 echo "ok  comandos recusados: banco idêntico"
+[ "$motor" = servidor ] && exit 0
 
 # A file the user may only read: looking works and writes nothing, every change is refused in
 # Portuguese, and the file stays as it was.
