@@ -288,6 +288,13 @@ TEST(MensagemErro, TellsWhatStoppedTheDatabaseItself) {
          "O banco de dados está em uso por outro programa. Tente novamente em alguns instantes."},
         {"ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired",
          "O registro está sendo alterado por outro usuário. Tente novamente em instantes."},
+        // Two sessions in each other's way on a server: the whole action was undone.
+        {"ORA-00060: deadlock detected while waiting for resource",
+         "Outro usuário alterava os mesmos registros ao mesmo tempo; a operação foi desfeita e nada foi gravado. "
+         "Tente novamente."},
+        {"ORA-08177: can't serialize access for this transaction",
+         "Outro usuário alterava os mesmos registros ao mesmo tempo; a operação foi desfeita e nada foi gravado. "
+         "Tente novamente."},
         // The user stopped a statement running long (Cancelar, Ctrl+C): its action was undone.
         {"ORA-01013: user requested cancel of current operation",
          "A operação foi cancelada a pedido do usuário; nada foi gravado."},

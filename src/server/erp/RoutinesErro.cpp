@@ -309,6 +309,12 @@ std::string mensagemErro(const std::string& raw) {
             return "Você não tem permissão para executar esta operação.";
         case 54:
             return "O registro está sendo alterado por outro usuário. Tente novamente em instantes.";
+        // Two sessions waiting on each other, or a change another session made first: the server undid
+        // the whole operation.
+        case 60:
+        case 8177:
+            return "Outro usuário alterava os mesmos registros ao mesmo tempo; a operação foi desfeita e nada "
+                   "foi gravado. Tente novamente.";
         case 942:
             return "Tabela ou visão inexistente, ou sem permissão de acesso.";
         case 1722:

@@ -256,6 +256,10 @@ const std::vector<Case>& cases() {
         {"a lock held by another session",
          {mensagem("ORA-00054: resource busy and acquire with NOWAIT specified")},
          "O registro está sendo alterado por outro usuário. Tente novamente em instantes."},
+        {"a deadlock between two sessions",
+         {mensagem("ORA-00060: deadlock detected while waiting for resource")},
+         "Outro usuário alterava os mesmos registros ao mesmo tempo; a operação foi desfeita e nada foi gravado. "
+         "Tente novamente."},
         {"a full disk on the embedded database",
          {mensagem("ORA-00600: internal error code, arguments: [sqlite 13], [database or disk is full]")},
          "Não há espaço em disco para gravar no banco de dados. Nada foi gravado; libere espaço e tente "

@@ -473,6 +473,8 @@ BEGIN
       RETURN 'Você não tem permissão para executar esta operação.';
     WHEN V_CODIGO = 54 THEN
       RETURN 'O registro está sendo alterado por outro usuário. Tente novamente em instantes.';
+    WHEN V_CODIGO IN (60, 8177) THEN
+      RETURN 'Outro usuário alterava os mesmos registros ao mesmo tempo; a operação foi desfeita e nada foi gravado. Tente novamente.';
     WHEN V_CODIGO = 942 THEN
       RETURN 'Tabela ou visão inexistente, ou sem permissão de acesso.';
     WHEN V_CODIGO = 1722 THEN
