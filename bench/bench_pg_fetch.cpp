@@ -23,24 +23,14 @@ constexpr int kRows = 100000;
 constexpr int kPrimeiras = 100;
 const char* kSelect = "SELECT ID, NOME, VALOR, DATA FROM VELTA_FIN.BENCH_ROWS WHERE ID > :MINIMO";
 
-void maintenance(const std::string& sql) {
-    PGconn* c = PQconnectdb("dbname=postgres");
-    PGresult* r = PQexec(c, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        std::fprintf(stderr, "%s", PQresultErrorMessage(r));
-    PQclear(r);
-    PQfinish(c);
-}
-
 struct Fixture {
-    std::string name = "velta_bench_" + std::to_string(::getpid());
+    bench::PgBenchDatabase base{"velta_bench"};
     std::unique_ptr<server::PgConnection> conn;
     PGconn* raw = nullptr;
     std::string translated;
     db::Database database{"Data_Base"};
     Fixture() {
-        maintenance("CREATE DATABASE " + name);
-        conn = server::PgConnection::open("dbname=" + name);
+        conn = server::PgConnection::open(base.conninfo);
         conn->execNative(
             "CREATE EXTENSION IF NOT EXISTS orafce; CREATE SCHEMA velta; CREATE SCHEMA velta_fin;"
             "CREATE TABLE velta_fin.bench_rows (id numeric(10) PRIMARY KEY, nome varchar(40), valor "
@@ -51,7 +41,7 @@ struct Fixture {
         conn->execNative("VACUUM ANALYZE velta_fin.bench_rows");
         database.bindHandle(conn.get());
         translated = conn->translate(kSelect);
-        raw = PQconnectdb(("dbname=" + name).c_str());
+        raw = PQconnectdb(base.conninfo.c_str());
         PQclear(PQexec(raw, "SET search_path = velta, oracle, pg_catalog, public"));
         PQclear(PQprepare(raw, "raw", translated.c_str(), 0, nullptr));
     }
@@ -59,7 +49,6 @@ struct Fixture {
         database.unbind();
         conn.reset();
         PQfinish(raw);
-        maintenance("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     }
 };
 

@@ -1,6 +1,5 @@
 #include "support/ErpDb.h"
 
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,33 +17,11 @@
 #include "server/erp/postgres/ServerDatabase.h"
 #include "server/erp/postgres/ServerSchema.h"
 #include "server/postgres/PgConnection.h"
+#include "support/PgServer.h"
 
 namespace testsupport {
 
 namespace {
-
-// The maintenance database's session, raw: it has no ERP schema (nor orafce) to hold a session of ours.
-class Admin {
-public:
-    Admin() : conn_(PQconnectdb("dbname=postgres")) {
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(conn_));
-    }
-    ~Admin() { PQfinish(conn_); }
-    std::string run(const std::string& sql) {
-        PGresult* r = PQexec(conn_, sql.c_str());
-        const ExecStatusType st = PQresultStatus(r);
-        std::string first = st == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        const std::string erro = PQresultErrorMessage(r);
-        PQclear(r);
-        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
-            throw std::runtime_error(erro);
-        return first;
-    }
-
-private:
-    PGconn* conn_;
-};
 
 std::string serverError(const std::string& why) {
     return "VELTA_TEST_ENGINE=pg, mas " + why +
@@ -57,7 +34,7 @@ std::string templateName() {
     static const std::string name = [] {
         const std::string nome =
             "velta_modelo_" + std::to_string(std::hash<std::string>{}(server::serverSchemaSql()) % 1000000007ULL);
-        Admin admin;
+        testsupport::Maintenance admin;
         admin.run("SELECT pg_catalog.pg_advisory_lock(74010)");
         try {
             if (admin.run("SELECT COUNT(1) FROM pg_catalog.pg_database WHERE datname = '" + nome + "'") == "0") {
@@ -87,7 +64,7 @@ class DropDatabases : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (criados().empty())
             return;
-        Admin admin;
+        testsupport::Maintenance admin;
         for (const std::string& nome : criados())
             admin.run("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
         criados().clear();
@@ -100,11 +77,6 @@ std::map<const db::Connection*, std::string>& bancoDe() {
 }
 
 }  // namespace
-
-bool onServer() {
-    const char* v = std::getenv("VELTA_TEST_ENGINE");
-    return v && std::string(v) == "pg";
-}
 
 std::unique_ptr<db::Connection> freshErpDatabase(const std::string& user) {
     // (A server run without a server is skipped whole by the test main.)
@@ -119,7 +91,7 @@ std::unique_ptr<db::Connection> freshErpDatabase(const std::string& user) {
     const std::string nome = "velta_t_" + std::to_string(::getpid()) + "_" + std::to_string(contador++);
     try {
         const std::string modelo = templateName();
-        Admin().run("CREATE DATABASE " + nome + " TEMPLATE " + modelo + " STRATEGY FILE_COPY");
+        Maintenance().run("CREATE DATABASE " + nome + " TEMPLATE " + modelo + " STRATEGY FILE_COPY");
     } catch (const std::exception& e) {
         throw std::runtime_error(serverError(std::string("o servidor não atendeu: ") + e.what()));
     }

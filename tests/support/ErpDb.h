@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/Driver.h"
+#include "support/PgServer.h"
 
 namespace server {
 class SqliteConnection;
@@ -17,8 +18,6 @@ class SqliteConnection;
 
 namespace testsupport {
 
-// True when this run's tests go to the server.
-bool onServer();
 // A fresh ERP database of the engine under test, with the schema and no rows of its own. user: the
 // embedded session's user (a server session is the server's login). Call it from SetUp: without a
 // server it skips the test and hands an embedded database for the fixture to finish on.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/PgServer.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -103,9 +105,7 @@ private:
 // skips every test, saying so, instead of failing each on the connection.
 class SemServidor : public ::testing::Environment {
     void SetUp() override {
-        const char* motor = std::getenv("VELTA_TEST_ENGINE");
-        const char* ha = std::getenv("VELTA_TEST_PG");
-        if (motor && std::string(motor) == "pg" && !(ha && std::string(ha) == "1"))
+        if (testsupport::onServer() && !testsupport::serverGiven())
             GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq o indicam)";
     }
 };

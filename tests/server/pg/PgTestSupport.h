@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "server/erp/RoutinesRole.h"
+#include "support/PgServer.h"
 #include "server/erp/postgres/ServerInconsistencias.h"
 #include "server/erp/postgres/ServerSchema.h"
 
 namespace pg_test {
 
 inline bool available() {
-    const char* v = std::getenv("VELTA_TEST_PG");
-    return v && std::string(v) == "1";
+    return testsupport::serverGiven();
 }
 
 #define VELTA_REQUIRE_PG()                                                                               \

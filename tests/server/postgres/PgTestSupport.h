@@ -13,13 +13,11 @@
 
 #include "db/DatabaseError.h"
 #include "server/postgres/PgConnection.h"
+#include "support/PgServer.h"
 
 namespace pgtest {
 
-inline bool serverGiven() {
-    const char* v = std::getenv("VELTA_TEST_PG");
-    return v && *v && std::string(v) != "0";
-}
+using testsupport::serverGiven;
 
 #define PG_TEST_NEEDS_SERVER()                                                      \
     do {                                                                            \
@@ -29,19 +27,11 @@ inline bool serverGiven() {
 
 // Runs SQL on the server's maintenance database, outside any test's database.
 inline void maintenance(const std::string& sql) {
-    PGconn* c = PQconnectdb("dbname=postgres");
-    if (PQstatus(c) != CONNECTION_OK) {
-        const std::string m = PQerrorMessage(c);
-        PQfinish(c);
-        throw db::DatabaseError("maintenance: " + m);
+    try {
+        testsupport::Maintenance().run(sql);
+    } catch (const std::exception& e) {
+        throw db::DatabaseError(e.what());
     }
-    PGresult* r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    const std::string m = PQresultErrorMessage(r);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok)
-        throw db::DatabaseError("maintenance: " + m);
 }
 
 // A database of its own: created with orafce and the ERP's four schemas, dropped with the object.
