@@ -76,11 +76,19 @@ std::map<const db::Connection*, std::string>& bancoDe() {
     return m;
 }
 
+// Called from a fixture's SetUp: the test is marked skipped and its body does not run.
+void skipWithoutServer() {
+    GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq o indicam)";
+}
+
 }  // namespace
 
 std::unique_ptr<db::Connection> freshErpDatabase(const std::string& user) {
-    // (A server run without a server is skipped whole by the test main.)
-    if (!onServer()) {
+    // Without a server the server's run of a test is skipped (from its fixture's SetUp, so its body never
+    // runs); the fixture finishes on the embedded engine.
+    if (onServer() && !serverGiven())
+        skipWithoutServer();
+    if (!onServer() || !serverGiven()) {
         auto conn = server::SqliteConnection::open(":memory:", user);
         server::createSchema(*conn);
         return conn;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/PgServer.h"
-
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -101,15 +99,6 @@ private:
     QTimer fecha_;
 };
 
-// A run asked for the server (VELTA_TEST_ENGINE=pg) where none is said to be there (VELTA_TEST_PG=1)
-// skips every test, saying so, instead of failing each on the connection.
-class SemServidor : public ::testing::Environment {
-    void SetUp() override {
-        if (testsupport::onServer() && !testsupport::serverGiven())
-            GTEST_SKIP() << "sem servidor PostgreSQL (VELTA_TEST_PG=1 e as variáveis PG* da libpq o indicam)";
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +106,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new SemServidor);
     QApplication app(argc, argv);
     CaixaInesperada vigia;
     app.installEventFilter(&vigia);
